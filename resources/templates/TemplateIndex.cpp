@@ -1,0 +1,22 @@
+// The index of dialog templates by resource number.
+#include "resources/templates/Templates.h"
+
+#include <algorithm>
+
+namespace {
+struct Entry {
+    int id;
+    const DialogTemplate &(*get)();
+};
+
+// Keep sorted by id.
+const Entry kTemplates[] = {
+    {0, nullptr},
+};
+} // namespace
+
+const DialogTemplate *FindTemplate(int id) {
+    for (const Entry &e : kTemplates)
+        if (e.id == id && e.get) return &e.get();
+    return nullptr;
+}

@@ -1,0 +1,93 @@
+// CCardPanel: the base of every card panel and of the settings and test
+// panels. It builds its controls from a dialog template, finds them by id,
+// tiles the background picture behind them, draws its group frames, and
+// routes control events to virtual handlers named after what happened.
+#pragma once
+
+#include "ui/shell/CGroupFrame.h"
+#include "ui/shell/DialogTemplate.h"
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class QComboBox;
+class CHexEdit;
+
+// Text colour of statics, buttons, check and radio buttons on a panel.
+inline const QColor kPanelTextColour{41, 101, 132};
+
+class CCardPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCardPanel(int templateId, QWidget *parent = nullptr);
+    ~CCardPanel() override;
+
+    // Builds the controls of the template, then runs OnInitDialog.
+    // False when the template does not exist.
+    bool Create();
+
+    int TemplateId() const { return m_templateId; }
+    int m_nScrollHeight = 0;
+
+    // The control with this id (nullptr when absent), optionally as a type.
+    QWidget *GetDlgItem(int id) const;
+    template <class T>
+    T *Item(int id) const { return qobject_cast<T *>(GetDlgItem(id)); }
+    CHexEdit *Hex(int id) const;
+    QComboBox *Combo(int id) const;
+
+    QString GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const QString &text);
+    bool IsChecked(int id) const;
+    void CheckDlgButton(int id, bool checked);
+    void EnableItem(int id, bool enabled);
+    bool IsItemEnabled(int id) const;
+    void ShowItem(int id, bool shown);
+
+    // Drop-down lists: fill with texts whose item data are the given values,
+    // select by index, read the selected item's data (-1 when none).
+    void FillCombo(int id, const std::vector<std::pair<QString, int>> &items, int select = 0);
+    int SelectedData(int id) const;
+    int SelectedIndex(int id) const;
+    void SelectIndex(int id, int index);
+
+    // Caption table: texts of language 0 then language 1, n each; sets the
+    // caption of every id listed for slot k to entry n * g_nLanguage + k.
+    void ApplyCaption(const char *const *table, int n, int slot, std::initializer_list<int> ids);
+
+    // Turns a group box into a drawn frame: takes its caption and rectangle,
+    // hides the box; the frame is drawn on every paint.
+    CGroupFrame &MakeGroupFrame(int groupBoxId);
+    const std::vector<CGroupFrame> &GroupFrames() const { return m_frames; }
+
+    // Operator actions, as the event loop would deliver them (tests use these).
+    void Click(int id);
+    void SelectAndNotify(int id, int index);
+
+    // Layout step of the panels that fill the view; default does nothing.
+    virtual void LayoutForScreen(int screenWidth);
+
+    // Whether the panel tiles the background picture (default true).
+    bool m_bTileBackground = true;
+
+protected:
+    virtual void OnInitDialog() {}
+    virtual void OnCommand(int id) { Q_UNUSED(id); }        // button, check box, radio clicked
+    virtual void OnSelChange(int id) { Q_UNUSED(id); }      // drop-down or list selection changed
+    virtual void OnEditChange(int id) { Q_UNUSED(id); }     // edit text changed (also by program)
+    virtual void OnResultLine(int listId, const QString &text) { Q_UNUSED(listId); Q_UNUSED(text); } // 0x464
+    virtual void OnPaintExtra(QPainter &painter) { Q_UNUSED(painter); } // after background and frames
+
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *CreateControl(const CtlSpec &spec);
+    int m_templateId;
+    std::map<int, QWidget *> m_controls;
+    std::vector<CGroupFrame> m_frames;
+};

@@ -1,0 +1,30 @@
+// CHexEdit: a single-line field that accepts only hex digits (letters appear
+// in lowercase) and counts its capacity in bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QLineEdit>
+
+class CHexEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CHexEdit(QWidget *parent = nullptr);
+
+    void SetByteLimit(int bytes);     // limits the text to 2n characters
+    int GetByteLimit() const;         // half the character limit, rounded up
+    int GetByteCount() const;         // complete pairs typed
+    QByteArray GetBytes() const;      // HexToBytes of the text
+    void SetBytes(const unsigned char *bytes, int length);
+    void SetBytes(const QByteArray &bytes);
+    void SetInt32(int32_t value);     // the four bytes, lowest first
+    void SetLocked(bool locked);
+    bool IsLocked() const { return m_bLocked; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    bool m_bCtrlDown = false;
+    bool m_bLocked = false;
+};

@@ -1,0 +1,34 @@
+// The three hint-line reporters and the log calls every operation uses.
+// They reach the main window through the shell sink it installs; tests
+// install a recording sink (tests/support/RecordingSink.h).
+#pragma once
+
+#include <QString>
+
+extern bool g_bPortOpen; // 1 while the reader's serial port is open
+extern int g_nLanguage;  // 0 Chinese, 1 English; 0 for the whole run
+
+// What the main window offers the rest of the program.
+class IShellSink {
+public:
+    virtual ~IShellSink() = default;
+    virtual void SetHintText(const QString &text) = 0;
+    virtual void ClearLog() = 0;
+    virtual void AddLogLine(const QString &name, int status) = 0;
+    virtual void SetPortText(int port) = 0;
+    virtual void SetBaudText(int bitsPerSecond) = 0;
+};
+
+// Installs the sink (not owned); nullptr: reports go nowhere.
+void SetShellSink(IShellSink *sink);
+IShellSink *ShellSink();
+
+// Status 0: M3 (+ M4 + name); otherwise "Error: %x" (+ M4 + name) and the question beep.
+void ReportCallResult(int status, const char *name);
+// "Error: " + text, and the question beep.
+void ReportErrorText(const QString &text);
+// The text as it is; no beep.
+void ReportStatusText(const QString &text);
+
+void ClearLog();
+void AddLogLine(const char *name, int status);
