@@ -25,6 +25,8 @@ class CCardPanel : public QWidget {
     Q_OBJECT
 public:
     explicit CCardPanel(int templateId, QWidget *parent = nullptr);
+    // A panel built from a template that is not in the index (tests).
+    explicit CCardPanel(const DialogTemplate *dialogTemplate, QWidget *parent = nullptr);
     ~CCardPanel() override;
 
     // Builds the controls of the template, then runs OnInitDialog.
@@ -62,7 +64,7 @@ public:
 
     // Turns a group box into a drawn frame: takes its caption and rectangle,
     // hides the box; the frame is drawn on every paint.
-    CGroupFrame &MakeGroupFrame(int groupBoxId);
+    void MakeGroupFrame(int groupBoxId);
     const std::vector<CGroupFrame> &GroupFrames() const { return m_frames; }
 
     // Operator actions, as the event loop would deliver them (tests use these).
@@ -88,6 +90,7 @@ protected:
 private:
     QWidget *CreateControl(const CtlSpec &spec);
     int m_templateId;
+    const DialogTemplate *m_template;
     std::map<int, QWidget *> m_controls;
     std::vector<CGroupFrame> m_frames;
 };

@@ -1,0 +1,41 @@
+// A shell sink for tests: keeps the hint line and the log lines of the
+// current operation, as the main window would show them.
+#pragma once
+
+#include "ui/shell/Reporting.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+class RecordingSink : public IShellSink {
+public:
+    RecordingSink() { SetShellSink(this); }
+    ~RecordingSink() override { SetShellSink(nullptr); }
+
+    QString hint;
+    std::vector<std::pair<QString, int>> log; // since the last ClearLog
+    int clears = 0;
+    int port = -1;
+    int baud = -1;
+
+    void SetHintText(const QString &text) override { hint = text; }
+    void ClearLog() override {
+        log.clear();
+        ++clears;
+    }
+    void AddLogLine(const QString &name, int status) override { log.emplace_back(name, status); }
+    void SetPortText(int p) override { port = p; }
+    void SetBaudText(int b) override { baud = b; }
+
+    QStringList logNames() const {
+        QStringList out;
+        for (const auto &l : log) out << l.first;
+        return out;
+    }
+};
+
+} // namespace testing_support

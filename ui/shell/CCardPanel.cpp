@@ -1,0 +1,293 @@
+#include "ui/shell/CCardPanel.h"
+
+#include "app/Settings.h"
+#include "ui/shell/Background.h"
+#include "ui/shell/CDecimalEdit.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/CHexView.h"
+#include "ui/shell/CResultList.h"
+#include "ui/shell/Reporting.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+const char *kCtlIdProperty = "ctlId";
+
+// Statics, buttons, check and radio buttons and group boxes show the panel's
+// background through them and write in the panel's text colour; edit fields
+// and lists keep the default colours.
+void UsePanelColours(QWidget *w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, kPanelTextColour);
+    p.setColor(QPalette::ButtonText, kPanelTextColour);
+    w->setPalette(p);
+    w->setAutoFillBackground(false);
+}
+} // namespace
+
+CCardPanel::CCardPanel(int templateId, QWidget *parent)
+    : QWidget(parent), m_templateId(templateId), m_template(FindTemplate(templateId)) {}
+
+CCardPanel::CCardPanel(const DialogTemplate *dialogTemplate, QWidget *parent)
+    : QWidget(parent), m_templateId(dialogTemplate ? dialogTemplate->id : 0), m_template(dialogTemplate) {}
+
+CCardPanel::~CCardPanel() = default;
+
+bool CCardPanel::Create() {
+    const DialogTemplate *tpl = m_template;
+    if (!tpl) return false;
+    resize(DluToPixels(0, 0, tpl->w, tpl->h).size());
+    QButtonGroup *radioGroup = nullptr;
+    CtlKind previous = CtlKind::Static;
+    for (const CtlSpec &spec : tpl->controls) {
+        QWidget *w = CreateControl(spec);
+        if (spec.kind == CtlKind::Radio) {
+            // A radio joins the group of the radio before it unless it starts a new one.
+            if (!radioGroup || previous != CtlKind::Radio || (spec.style & kGroup))
+                radioGroup = new QButtonGroup(this);
+            radioGroup->addButton(static_cast<QRadioButton *>(w));
+        }
+        previous = spec.kind;
+    }
+    OnInitDialog();
+    return true;
+}
+
+QWidget *CCardPanel::CreateControl(const CtlSpec &spec) {
+    const QString text = QString::fromUtf8(spec.text ? spec.text : "");
+    const int id = spec.id;
+    QWidget *w = nullptr;
+    switch (spec.kind) {
+    case CtlKind::Static: {
+        auto *l = new QLabel(text, this);
+        Qt::Alignment a = Qt::AlignVCenter;
+        a |= (spec.style & kCenter) ? Qt::AlignHCenter : (spec.style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
+        l->setAlignment(a);
+        UsePanelColours(l);
+        w = l;
+        break;
+    }
+    case CtlKind::GroupBox: {
+        auto *g = new QGroupBox(text, this);
+        UsePanelColours(g);
+        w = g;
+        break;
+    }
+    case CtlKind::Button: {
+        auto *b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+        w = b;
+        break;
+    }
+    case CtlKind::CheckBox: {
+        auto *c = new QCheckBox(text, this);
+        UsePanelColours(c);
+        connect(c, &QCheckBox::clicked, this, [this, id] { OnCommand(id); });
+        w = c;
+        break;
+    }
+    case CtlKind::Radio: {
+        auto *r = new QRadioButton(text, this);
+        r->setAutoExclusive(false); // exclusivity comes from its button group
+        UsePanelColours(r);
+        connect(r, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
+        w = r;
+        break;
+    }
+    case CtlKind::Edit:
+    case CtlKind::DecimalEdit: {
+        QLineEdit *e = spec.kind == CtlKind::Edit ? new QLineEdit(text, this) : new CDecimalEdit(this);
+        if (spec.limit > 0) e->setMaxLength(spec.limit);
+        e->setReadOnly(spec.style & kReadOnly);
+        connect(e, &QLineEdit::textChanged, this, [this, id] { OnEditChange(id); });
+        w = e;
+        break;
+    }
+    case CtlKind::HexEdit: {
+        auto *h = new CHexEdit(this);
+        if (spec.limit > 0) h->SetByteLimit(spec.limit);
+        h->setReadOnly(spec.style & kReadOnly);
+        connect(h, &QLineEdit::textChanged, this, [this, id] { OnEditChange(id); });
+        w = h;
+        break;
+    }
+    case CtlKind::ComboList: {
+        auto *c = new QComboBox(this);
+        c->setEditable(false);
+        connect(c, &QComboBox::activated, this, [this, id] { OnSelChange(id); });
+        w = c;
+        break;
+    }
+    case CtlKind::ListBox: {
+        auto *l = new QListWidget(this);
+        connect(l, &QListWidget::itemSelectionChanged, this, [this, id] { OnSelChange(id); });
+        w = l;
+        break;
+    }
+    case CtlKind::ResultList: {
+        auto *r = new CResultList(this);
+        connect(r, &CResultList::LineDoubleClicked, this,
+                [this, id](const QString &line) { OnResultLine(id, line); });
+        w = r;
+        break;
+    }
+    case CtlKind::HexView: {
+        auto *v = new CHexView(this);
+        if (spec.style & kBold) v->SetBold(true);
+        w = v;
+        break;
+    }
+    case CtlKind::ScrollBar: {
+        auto *s = new QScrollBar((spec.style & kHorizontal) ? Qt::Horizontal : Qt::Vertical, this);
+        connect(s, &QScrollBar::valueChanged, this, [this, id] { OnSelChange(id); });
+        w = s;
+        break;
+    }
+    case CtlKind::MultiEdit: {
+        auto *m = new QPlainTextEdit(text, this);
+        m->setReadOnly(spec.style & kReadOnly);
+        connect(m, &QPlainTextEdit::textChanged, this, [this, id] { OnEditChange(id); });
+        w = m;
+        break;
+    }
+    }
+    w->setGeometry(DluToPixels(spec.x, spec.y, spec.w, spec.h));
+    w->setProperty(kCtlIdProperty, id);
+    if (spec.style & kBold) {
+        QFont f = w->font();
+        f.setBold(true);
+        w->setFont(f);
+    }
+    if (spec.style & kDisabled) w->setEnabled(false);
+    if (spec.style & kHidden) w->hide();
+    if (id != IDC_STATIC) {
+        w->setObjectName(QString::number(id));
+        m_controls[id] = w;
+    }
+    return w;
+}
+
+QWidget *CCardPanel::GetDlgItem(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+CHexEdit *CCardPanel::Hex(int id) const { return Item<CHexEdit>(id); }
+QComboBox *CCardPanel::Combo(int id) const { return Item<QComboBox>(id); }
+
+QString CCardPanel::GetDlgItemText(int id) const {
+    QWidget *w = GetDlgItem(id);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) return e->text();
+    if (auto *l = qobject_cast<QLabel *>(w)) return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) return b->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w)) return g->title();
+    if (auto *c = qobject_cast<QComboBox *>(w)) return c->currentText();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w)) return m->toPlainText();
+    return QString();
+}
+
+void CCardPanel::SetDlgItemText(int id, const QString &text) {
+    QWidget *w = GetDlgItem(id);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) e->setText(text);
+    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(text);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) m->setPlainText(text);
+}
+
+bool CCardPanel::IsChecked(int id) const {
+    auto *b = Item<QAbstractButton>(id);
+    return b && b->isChecked();
+}
+
+void CCardPanel::CheckDlgButton(int id, bool checked) {
+    auto *b = Item<QAbstractButton>(id);
+    if (!b) return;
+    if (auto *group = b->group(); group && checked) {
+        for (QAbstractButton *other : group->buttons())
+            if (other != b) other->setChecked(false);
+    }
+    b->setChecked(checked);
+}
+
+void CCardPanel::EnableItem(int id, bool enabled) {
+    if (QWidget *w = GetDlgItem(id)) w->setEnabled(enabled);
+}
+
+bool CCardPanel::IsItemEnabled(int id) const {
+    QWidget *w = GetDlgItem(id);
+    return w && w->isEnabled();
+}
+
+void CCardPanel::ShowItem(int id, bool shown) {
+    if (QWidget *w = GetDlgItem(id)) w->setVisible(shown);
+}
+
+void CCardPanel::FillCombo(int id, const std::vector<std::pair<QString, int>> &items, int select) {
+    QComboBox *c = Combo(id);
+    if (!c) return;
+    c->clear();
+    for (const auto &[text, data] : items) c->addItem(text, data);
+    c->setCurrentIndex(select < c->count() ? select : -1);
+}
+
+int CCardPanel::SelectedData(int id) const {
+    QComboBox *c = Combo(id);
+    if (!c || c->currentIndex() < 0) return -1;
+    return c->currentData().toInt();
+}
+
+int CCardPanel::SelectedIndex(int id) const {
+    QComboBox *c = Combo(id);
+    return c ? c->currentIndex() : -1;
+}
+
+void CCardPanel::SelectIndex(int id, int index) {
+    if (QComboBox *c = Combo(id)) c->setCurrentIndex(index);
+}
+
+void CCardPanel::ApplyCaption(const char *const *table, int n, int slot, std::initializer_list<int> ids) {
+    const QString text = QString::fromUtf8(table[n * g_nLanguage + slot]);
+    for (int id : ids) SetDlgItemText(id, text);
+}
+
+void CCardPanel::MakeGroupFrame(int groupBoxId) {
+    CGroupFrame frame;
+    if (QWidget *box = GetDlgItem(groupBoxId)) {
+        frame.Set(GetDlgItemText(groupBoxId), box->geometry(), this);
+        box->hide();
+    }
+    frame.SetTextColor(kPanelTextColour);
+    m_frames.push_back(frame);
+}
+
+void CCardPanel::Click(int id) {
+    auto *b = Item<QAbstractButton>(id);
+    if (b && b->isEnabled()) b->click();
+}
+
+void CCardPanel::SelectAndNotify(int id, int index) {
+    SelectIndex(id, index);
+    OnSelChange(id);
+}
+
+void CCardPanel::LayoutForScreen(int screenWidth) { Q_UNUSED(screenWidth); }
+
+void CCardPanel::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    if (m_bTileBackground)
+        TileBackground(painter, rect(), LoadBackgroundPicture(static_cast<int>(TheSettings().CurBitmap)));
+    for (const CGroupFrame &frame : m_frames) frame.Draw(painter);
+    OnPaintExtra(painter);
+}
