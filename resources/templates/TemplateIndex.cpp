@@ -11,7 +11,8 @@ struct Entry {
 
 // Keep sorted by id.
 const Entry kTemplates[] = {
-    {0, nullptr},
+    {135, &Template135},
+    {158, &Template158},
 };
 } // namespace
 

@@ -3,3 +3,6 @@
 #pragma once
 
 #include "ui/shell/DialogTemplate.h"
+
+const DialogTemplate &Template135(); // port and reader settings
+const DialogTemplate &Template158(); // raw transceive test
