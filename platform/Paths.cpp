@@ -31,6 +31,13 @@ QString ConfigDir() {
     return base + QStringLiteral("/Tolvane");
 }
 
+QString RuntimeDir() {
+    QString own = EnvDir("TOLVANE_CONFIG_DIR");
+    if (!own.isEmpty()) return own;
+    QString runtime = EnvDir("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? ConfigDir() : runtime;
+}
+
 QString DataDir() {
     QString base = EnvDir("XDG_DATA_HOME");
     if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");

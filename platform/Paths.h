@@ -13,6 +13,9 @@ void SetExecutableDirForTesting(const QString &dir);
 
 // $TOLVANE_CONFIG_DIR, else $XDG_CONFIG_HOME/Tolvane, else ~/.config/Tolvane.
 QString ConfigDir();
+// Where locks that die with the process lie: $TOLVANE_CONFIG_DIR, else
+// $XDG_RUNTIME_DIR, else the config folder.
+QString RuntimeDir();
 // $XDG_DATA_HOME/Tolvane, else ~/.local/share/Tolvane.
 QString DataDir();
 

@@ -1,0 +1,156 @@
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)),
+                                          m_old(qgetenv(name)) {}
+    ~EnvGuard() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    void set(const QString &v) { qputenv(m_name, v.toLocal8Bit()); }
+    void unset() { qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+QByteArray ReadAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_env.set(m_dir.path());
+    }
+    QString file() const { return RegistryFilePath(HKEY_LOCAL_MACHINE); }
+
+    QTemporaryDir m_dir;
+    EnvGuard m_env{"TOLVANE_CONFIG_DIR"};
+};
+
+const QString kKey = QStringLiteral("Software\\Brennac\\IORFCard");
+
+} // namespace
+
+TEST_F(Registry, KeyPathsAndValueNamesIgnoreCase) {
+    auto written = RegKey::create(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(written->setValue(QStringLiteral("CurCard"), RegValue::Dword(7)));
+
+    auto read = RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Brennac\\iorfcard"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->queryValue(QStringLiteral("curcard")), RegValue::Dword(7));
+    EXPECT_TRUE(RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("software\\BRENNAC")));
+    EXPECT_FALSE(RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Brennac\\IORF")));
+}
+
+TEST_F(Registry, OpeningAMissingKeyCreatesNothing) {
+    EXPECT_FALSE(RegKey::open(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+TEST_F(Registry, MalformedKeyPathsAreRefused) {
+    for (const char *path : {"", "Software\\\\Brennac", "\\Software", "Software\\", "Soft\nware"})
+        EXPECT_FALSE(RegKey::create(HKEY_LOCAL_MACHINE, QString::fromLatin1(path))) << path;
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+TEST_F(Registry, TypesAreKeptApartAndValuesSurviveTheFile) {
+    auto key = RegKey::create(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    const QString awkward = QStringLiteral("设置 \"quoted\" back\\slash\nsecond line\r=[x]");
+    key->setValue(QStringLiteral("BaudRate"), RegValue::String(QStringLiteral("4")));
+    key->setValue(QStringLiteral("Text"), RegValue::String(awkward));
+    key->setValue(QStringLiteral("Big"), RegValue::Dword(0xFFFFFFFFu));
+    key->setValue(QStringLiteral("Name \"with\" = sign"), RegValue::Dword(3));
+
+    auto again = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->queryValue(QStringLiteral("BaudRate")), RegValue::String(QStringLiteral("4")));
+    EXPECT_EQ(again->queryValue(QStringLiteral("Text")), RegValue::String(awkward));
+    EXPECT_EQ(again->queryValue(QStringLiteral("Big")), RegValue::Dword(0xFFFFFFFFu));
+    EXPECT_EQ(again->queryValue(QStringLiteral("Name \"with\" = sign")), RegValue::Dword(3));
+    EXPECT_EQ(again->queryValue(QStringLiteral("Missing")), std::nullopt);
+
+    again->setValue(QStringLiteral("BaudRate"), RegValue::Dword(2));
+    EXPECT_EQ(key->queryValue(QStringLiteral("BaudRate")), RegValue::Dword(2));
+}
+
+TEST_F(Registry, WritesReplaceTheFileWholeNeverInPlace) {
+    auto key = RegKey::create(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    key->setValue(QStringLiteral("CurCard"), RegValue::Dword(1));
+    const QByteArray before = ReadAll(file());
+    // A second name for the old file keeps the old contents only when the
+    // new ones went to another file that was renamed over it.
+    const QString oldName = m_dir.filePath(QStringLiteral("old"));
+    ASSERT_EQ(::link(QFile::encodeName(file()).constData(), QFile::encodeName(oldName).constData()), 0);
+
+    key->setValue(QStringLiteral("CurCard"), RegValue::Dword(2));
+
+    EXPECT_EQ(ReadAll(oldName), before);
+    EXPECT_NE(ReadAll(file()), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no leftovers
+}
+
+TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
+    const QByteArray corrupt[] = {
+        QByteArrayLiteral("\xff\xfe\x00garbage"),
+        QByteArrayLiteral("\"CurCard\"=dword:00000001\n"),                     // value before any key
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:xyz\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:123456789\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"Text\"=\"unterminated\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\nCurCard=1\n"),
+        QByteArrayLiteral("[]\n"),
+    };
+    for (const QByteArray &bytes : corrupt) {
+        SCOPED_TRACE(bytes.toStdString());
+        QFile::remove(file() + QStringLiteral(".corrupt"));
+        WriteAll(file(), bytes);
+
+        EXPECT_FALSE(RegKey::open(HKEY_LOCAL_MACHINE, kKey));
+        EXPECT_EQ(ReadAll(file()), bytes);
+
+        auto key = RegKey::create(HKEY_LOCAL_MACHINE, kKey);
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->setValue(QStringLiteral("CurCard"), RegValue::Dword(4)));
+        EXPECT_EQ(ReadAll(file() + QStringLiteral(".corrupt")), bytes);
+        EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(4));
+    }
+}
+
+TEST(RegistryLocation, FollowsTheOverrideThenTheDesktopsConfigFolder) {
+    EnvGuard own("TOLVANE_CONFIG_DIR"), xdg("XDG_CONFIG_HOME"), home("HOME");
+    home.set(QStringLiteral("/home/op"));
+
+    own.set(QStringLiteral("/tmp/t1"));
+    xdg.set(QStringLiteral("/xdg"));
+    EXPECT_EQ(RegistryFilePath(HKEY_LOCAL_MACHINE), QStringLiteral("/tmp/t1/registry.ini"));
+    own.unset();
+    EXPECT_EQ(RegistryFilePath(HKEY_LOCAL_MACHINE), QStringLiteral("/xdg/Tolvane/registry.ini"));
+    xdg.unset();
+    EXPECT_EQ(RegistryFilePath(HKEY_LOCAL_MACHINE),
+              QStringLiteral("/home/op/.config/Tolvane/registry.ini"));
+}
