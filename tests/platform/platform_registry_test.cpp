@@ -118,6 +118,7 @@ TEST_F(Registry, WritesReplaceTheFileWholeNeverInPlace) {
 TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
     const QByteArray corrupt[] = {
         QByteArrayLiteral("\xff\xfe\x00garbage"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"Text\"=\"\xC3(\"\n"), // not UTF-8
         QByteArrayLiteral("\"CurCard\"=dword:00000001\n"),                     // value before any key
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:xyz\n"),
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:123456789\n"),
