@@ -45,7 +45,8 @@ QStringList numbers(int first, int last) {
 
 } // namespace
 
-TForm1::TForm1(M1Reader &reader, QWidget *parent) : QWidget(parent), m_reader(reader) {
+TForm1::TForm1(M1Reader &reader, const QString &initialKey, QWidget *parent)
+    : QWidget(parent), m_reader(reader) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(formFont(16, false));
@@ -53,7 +54,7 @@ TForm1::TForm1(M1Reader &reader, QWidget *parent) : QWidget(parent), m_reader(re
     buildTitle();
     buildPortRow();
     buildKeyRow();
-    buildBlockRow();
+    buildBlockRow(initialKey);
     buildButtons();
     m_lb_info = addLabel("lb_info", QString(), {86, 326});
     centreOnDesktop();
@@ -101,11 +102,11 @@ void TForm1::buildKeyRow() {
     m_keyB->setFont(font());
 }
 
-void TForm1::buildBlockRow() {
+void TForm1::buildBlockRow(const QString &initialKey) {
     addLabel("Label2", QStringLiteral("绝对块号："), {72, 167});
     m_cb_kh = addList("cb_kh", {154, 163, 109, 24}, numbers(0, 63), 1);
     m_le_akey = addLabeledEdit("le_akey", QStringLiteral("密钥："), {328, 161, 121, 24});
-    m_le_akey->setText(QStringLiteral("5A3C9E71B2D4"));
+    m_le_akey->setText(initialKey);
     m_le_akey->fitHexDigits(kKeyChars);
     m_le_sj = addLabeledEdit("le_sj", QStringLiteral("块数据："), {154, 209, 297, 24});
     m_le_sj->fitHexDigits(kDataChars);

@@ -20,7 +20,8 @@ class LabeledEdit;
 
 class TForm1 : public QWidget {
 public:
-    explicit TForm1(M1Reader &reader, QWidget *parent = nullptr);
+    // initialKey is the text the key field opens with.
+    TForm1(M1Reader &reader, const QString &initialKey, QWidget *parent = nullptr);
 
     void Button1Click(); // Find card: open the port, request, anticollision, select
     void Button2Click(); // Read the chosen block
@@ -35,7 +36,7 @@ private:
     void buildTitle();
     void buildPortRow();
     void buildKeyRow();
-    void buildBlockRow();
+    void buildBlockRow(const QString &initialKey);
     void buildButtons();
     void centreOnDesktop();
 

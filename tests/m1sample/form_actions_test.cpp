@@ -28,7 +28,7 @@ protected:
     QWidget *focused() const { return form.focusWidget(); }
 
     RecordingReader reader;
-    m1sample::TForm1 form{reader};
+    m1sample::TForm1 form{reader, QStringLiteral("5A3C9E71B2D4")};
     FormProbe probe{form};
 };
 
@@ -92,7 +92,7 @@ TEST_F(M1FormActions, FindCardStopsAtTheFailingStepWithItsMessage) {
     for (const Case &c : cases) {
         RecordingReader failing;
         failing.status[c.failing] = c.status;
-        m1sample::TForm1 fresh(failing);
+        m1sample::TForm1 fresh(failing, QStringLiteral("5A3C9E71B2D4"));
         FormProbe p(fresh);
         p.click("Button1");
         EXPECT_EQ(p.info(), c.message) << c.failing;
@@ -216,7 +216,7 @@ TEST_F(M1FormActions, ReadFailuresNameTheStepAndTheDecimalStatus) {
     for (const Case &c : cases) {
         RecordingReader failing;
         failing.status[c.failing] = c.status;
-        m1sample::TForm1 fresh(failing);
+        m1sample::TForm1 fresh(failing, QStringLiteral("5A3C9E71B2D4"));
         FormProbe p(fresh);
         p.setText("le_sj", QStringLiteral("before"));
         p.click("Button2");
@@ -279,7 +279,7 @@ TEST_F(M1FormActions, WriteFailuresNameTheStep) {
     for (const Case &c : cases) {
         RecordingReader failing;
         failing.status[c.failing] = c.status;
-        m1sample::TForm1 fresh(failing);
+        m1sample::TForm1 fresh(failing, QStringLiteral("5A3C9E71B2D4"));
         FormProbe p(fresh);
         p.setText("le_sj", QStringLiteral("00112233445566778899AABBCCDDEEFF"));
         p.click("Button3");

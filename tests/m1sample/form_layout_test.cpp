@@ -17,7 +17,7 @@ namespace {
 class M1FormLayout : public ::testing::Test {
 protected:
     RecordingReader reader;
-    m1sample::TForm1 form{reader};
+    m1sample::TForm1 form{reader, QStringLiteral("5A3C9E71B2D4")};
     FormProbe probe{form};
 };
 
