@@ -1,0 +1,120 @@
+// The entry points of the reader itself and of the ISO 14443-A cards it
+// models, each handing its arguments to the virtual reader.
+#include "driver/lib/TheReader.h"
+#include "driver/src/DesCipher.h"
+#include "vorlix.h"
+
+using vorlix::code;
+using vorlix::DesDirection;
+using vorlix::Status;
+using vorlix::theReader;
+using vorlix::theTypeA;
+using vorlix::ValueOperation;
+
+namespace {
+
+int des(DesDirection direction, unsigned char *out, const unsigned char *data, int len, const unsigned char *key,
+        int keylen) {
+    if (!out || !data || !key) return code(Status::BadArgument);
+    return code(vorlix::desEcb(direction, data, len, key, keylen, out) ? Status::Ok : Status::BadArgument);
+}
+
+} // namespace
+
+extern "C" {
+
+int VORLIX_API lib_ver(uint32_t *version) { return code(theReader().libraryVersion(version)); }
+
+int VORLIX_API des_encrypt(unsigned char *out, const unsigned char *data, int len, const unsigned char *key,
+                           int keylen) {
+    return des(DesDirection::Encrypt, out, data, len, key, keylen);
+}
+
+int VORLIX_API des_decrypt(unsigned char *out, const unsigned char *data, int len, const unsigned char *key,
+                           int keylen) {
+    return des(DesDirection::Decrypt, out, data, len, key, keylen);
+}
+
+int VORLIX_API rf_init_com(int port, int32_t baud) { return code(theReader().openPort(port, baud)); }
+
+int VORLIX_API rf_close_com(void) { return code(theReader().closePort()); }
+
+int VORLIX_API rf_init_device_number(uint16_t number) { return code(theReader().setDeviceNumber(number)); }
+
+int VORLIX_API rf_get_device_number(unsigned char *number2) { return code(theReader().deviceNumber(number2)); }
+
+int VORLIX_API rf_get_model(int icdev, unsigned char *text, unsigned char *len) {
+    return code(theReader().model(icdev, text, len));
+}
+
+int VORLIX_API rf_beep(int icdev, unsigned char duration) { return code(theReader().beep(icdev, duration)); }
+
+int VORLIX_API rf_light(int icdev, unsigned char colour) { return code(theReader().setLight(icdev, colour)); }
+
+int VORLIX_API rf_antenna_sta(int icdev, unsigned char mode) { return code(theReader().setAntenna(icdev, mode)); }
+
+int VORLIX_API rf_init_type(int icdev, unsigned char type) { return code(theReader().selectProtocol(icdev, type)); }
+
+int VORLIX_API ReadTime(int icdev, unsigned char *time7, unsigned char *len) {
+    return code(theReader().readClock(icdev, time7, len));
+}
+
+int VORLIX_API WriteTime(int icdev, const unsigned char *time7) { return code(theReader().setClock(icdev, time7)); }
+
+int VORLIX_API rf_request(int icdev, unsigned char mode, uint16_t *atq) {
+    return code(theTypeA().request(icdev, mode, atq));
+}
+
+int VORLIX_API rf_anticoll(int icdev, unsigned char bcnt, unsigned char *snr, unsigned char *len) {
+    return code(theTypeA().anticollision(icdev, bcnt, snr, len));
+}
+
+int VORLIX_API rf_select(int icdev, const unsigned char *snr, int snrlen, unsigned char *sak) {
+    return code(theTypeA().select(icdev, snr, snrlen, sak));
+}
+
+int VORLIX_API rf_ul_select(int icdev, unsigned char *snr, unsigned char *len) {
+    return code(theTypeA().selectUltraLight(icdev, snr, len));
+}
+
+int VORLIX_API rf_halt(int icdev) { return code(theTypeA().halt(icdev)); }
+
+int VORLIX_API rf_transceive(int icdev, unsigned char crcflag, const unsigned char *data, int len,
+                             unsigned char *resp, unsigned char *rlen) {
+    return code(theTypeA().transceive(icdev, crcflag, data, len, resp, rlen));
+}
+
+int VORLIX_API rf_M1_authentication2(int icdev, unsigned char keytype, unsigned char block,
+                                     const unsigned char *key6) {
+    return code(theTypeA().authenticate(icdev, keytype, block, key6));
+}
+
+int VORLIX_API rf_M1_read(int icdev, unsigned char block, unsigned char *data, unsigned char *len) {
+    return code(theTypeA().read(icdev, block, data, len));
+}
+
+int VORLIX_API rf_M1_write(int icdev, unsigned char block, const unsigned char *data16) {
+    return code(theTypeA().write(icdev, block, data16));
+}
+
+int VORLIX_API rf_ul_write(int icdev, unsigned char page, const unsigned char *data4) {
+    return code(theTypeA().writeUltraLight(icdev, page, data4));
+}
+
+int VORLIX_API rf_M1_initval(int icdev, unsigned char block, int32_t value) {
+    return code(theTypeA().initValue(icdev, block, value));
+}
+
+int VORLIX_API rf_M1_readval(int icdev, unsigned char block, int32_t *value) {
+    return code(theTypeA().readValue(icdev, block, value));
+}
+
+int VORLIX_API rf_M1_increment(int icdev, unsigned char block, int32_t value) {
+    return code(theTypeA().changeValue(icdev, ValueOperation::Increment, block, value));
+}
+
+int VORLIX_API rf_M1_decrement(int icdev, unsigned char block, int32_t value) {
+    return code(theTypeA().changeValue(icdev, ValueOperation::Decrement, block, value));
+}
+
+} // extern "C"

@@ -1,0 +1,19 @@
+#include "driver/lib/TheReader.h"
+
+#include "driver/src/BenchLocation.h"
+
+namespace vorlix {
+
+VirtualReader &theReader() {
+    // A lambda rather than the function itself: its type, unlike a
+    // function pointer type, stays inside the library.
+    static VirtualReader reader([](std::string &error) { return benchLocation(error); });
+    return reader;
+}
+
+TypeAFunctions &theTypeA() {
+    static TypeAFunctions functions(theReader());
+    return functions;
+}
+
+} // namespace vorlix

@@ -1,0 +1,96 @@
+// Entry points of the cards and modules the virtual reader does not model
+// yet (ISO 14443-4 and 14443-B cards, ISO 15693 tags, contact cards, the
+// SAM): they exist under their names and ordinals and fail with
+// NotModelled, whatever they are given.
+#include "driver/src/Status.h"
+#include "vorlix.h"
+
+namespace {
+
+int notModelled() { return vorlix::code(vorlix::Status::NotModelled); }
+
+} // namespace
+
+extern "C" {
+
+int VORLIX_API rf_init_sam(int, unsigned char) { return notModelled(); }
+int VORLIX_API rf_sam_rst(int, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_sam_cos(int, const unsigned char *, int, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_typea_rst(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_cos_command(int, const unsigned char *, int, unsigned char *, unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API rf_atqb(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_at020_check(int, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_at020_read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_at020_write(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_at020_lock(int, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_at020_count(int, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_at020_deselect(int) { return notModelled(); }
+int VORLIX_API rf_cl_deselect(int) { return notModelled(); }
+int VORLIX_API rf_st_select(int, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_sr176_readblock(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_sr176_writeblock(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_sr176_protectblock(int, unsigned char) { return notModelled(); }
+int VORLIX_API rf_srix4k_readblock(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_srix4k_writeblock(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_srix4k_getuid(int, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_srix4k_writelockreg(int, unsigned char) { return notModelled(); }
+int VORLIX_API ISO15693_Read(int, unsigned char, const unsigned char *, unsigned char, unsigned char,
+                             unsigned char *, unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API ISO15693_Write(int, unsigned char, const unsigned char *, unsigned char, const unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API ISO15693_Lock_Block(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
+int VORLIX_API ISO15693_Write_AFI(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
+int VORLIX_API ISO15693_Lock_AFI(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API ISO15693_Write_DSFID(int, unsigned char, const unsigned char *, unsigned char) {
+    return notModelled();
+}
+int VORLIX_API ISO15693_Lock_DSFID(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API ISO15693_Get_System_Information(int, unsigned char, const unsigned char *, unsigned char *,
+                                               unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API ISO15693_Get_Block_Security(int, unsigned char, const unsigned char *, unsigned char,
+                                           unsigned char, unsigned char *, unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API smartcard_rst(int, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API smartcard_cos(int, const unsigned char *, int, unsigned char *, unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API AT24_read(int, int, int, unsigned char *) { return notModelled(); }
+int VORLIX_API AT24_write(int, int, int, const unsigned char *) { return notModelled(); }
+int VORLIX_API AT1608_Rst(int, unsigned char *) { return notModelled(); }
+int VORLIX_API AT1608_Authenticate(int, const unsigned char *, const unsigned char *) { return notModelled(); }
+int VORLIX_API AT1608_VerifyPassword(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API AT1608_Read(int, int, int, unsigned char, unsigned char *) { return notModelled(); }
+int VORLIX_API AT1608_Write(int, int, int, const unsigned char *, unsigned char) { return notModelled(); }
+int VORLIX_API AT1608_ReadFuse1(int, unsigned char *) { return notModelled(); }
+int VORLIX_API AT1608_WriteFuse1(int) { return notModelled(); }
+int VORLIX_API OpenCard(int) { return notModelled(); }
+int VORLIX_API rf_Shc1102_Auth(int, const unsigned char *) { return notModelled(); }
+int VORLIX_API rf_Shc1102_Read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_Shc1102_Write(int, unsigned char, const unsigned char *) { return notModelled(); }
+int VORLIX_API ISO15693_Inventorys(int, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API Srf55vp_Read(int, const unsigned char *, unsigned char, unsigned char *, unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API Srf55vp_Write_Reread(int, const unsigned char *, unsigned char, const unsigned char *,
+                                    unsigned char *, unsigned char *) {
+    return notModelled();
+}
+int VORLIX_API rf_DESFire_rst(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_thr1064_read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
+int VORLIX_API rf_thr1064_write(int, unsigned char, const unsigned char *, int) { return notModelled(); }
+int VORLIX_API rf_thr1064_check(int, const unsigned char *) { return notModelled(); }
+
+#define VORLIX_DEFINE_RESERVED_(ord, required) \
+    int VORLIX_API vorlix_reserved_##ord(void) { return notModelled(); }
+VORLIX_RESERVED_ENTRIES(VORLIX_DEFINE_RESERVED_)
+#undef VORLIX_DEFINE_RESERVED_
+
+} // extern "C"

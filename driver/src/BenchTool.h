@@ -1,0 +1,41 @@
+// vorlix-bench: lists the cards of the bench and where they lie, shows a
+// card's memory, places a card or takes it off the reader, creates blank
+// cards, and resets the bench to the demo set.
+//
+// Exit status: 0 done; 1 the bench file could not be read or written;
+// 2 a command, card, type or place it does not know, or a place the card
+// cannot go.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+class BenchTool {
+public:
+    static constexpr int kDone = 0, kBenchFailed = 1, kUsage = 2;
+
+    BenchTool(std::filesystem::path benchPath, std::ostream &out, std::ostream &err);
+
+    // args are the words after the program's name.
+    int run(const std::vector<std::string> &args);
+    static void printUsage(std::ostream &to);
+
+private:
+    int list();
+    int show(const std::string &card);
+    int place(const std::string &card, const std::string &placeName);
+    int create(const std::string &typeName, const std::string &placeName);
+    int reset();
+    int usageError(const std::string &message);
+    int benchError(const std::string &message);
+
+    std::filesystem::path m_path;
+    std::ostream &m_out;
+    std::ostream &m_err;
+};
+
+} // namespace vorlix

@@ -1,0 +1,16 @@
+// vorlix-bench: the command-line tool of the virtual reader's bench.
+#include "driver/src/BenchLocation.h"
+#include "driver/src/BenchTool.h"
+
+#include <iostream>
+
+int main(int argc, char **argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<std::filesystem::path> path = vorlix::benchLocation(error);
+    if (!path) {
+        std::cerr << "vorlix-bench: " << error << "\n";
+        return vorlix::BenchTool::kBenchFailed;
+    }
+    return vorlix::BenchTool(*path, std::cout, std::cerr).run(args);
+}
