@@ -128,7 +128,10 @@ TEST_F(M1FormOnVorlix, APortWithoutAReaderFailsToOpen) {
     EXPECT_EQ(probe.text("le_xlh"), QString());
 }
 
-TEST_F(M1FormOnVorlix, NothingWorksBeforeThePortIsOpened) {
+TEST_F(M1FormOnVorlix, NothingWorksWhileThePortIsClosed) {
+    // A failed open leaves the port closed, whatever was open before.
+    probe.choose("cb_port", "9");
+    probe.click("Button1");
     probe.setText("le_akey", kTransportKey);
     probe.click("Button2");
     EXPECT_TRUE(probe.info().startsWith(QStringLiteral(" 验证密钥失败，返回值：")))
