@@ -1,0 +1,129 @@
+// The settings and test panels on the real driver library with a temporary
+// bench: the demo reader on port 0 with a Mifare Classic 1K card in the field.
+#include "ui/settings/CPortSetDlg.h"
+#include "ui/settings/CTestDlg.h"
+
+#include "app/ReaderDriver.h"
+#include "app/Settings.h"
+#include "support/RecordingHost.h"
+#include "support/RecordingSink.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/CResultList.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+using testing_support::RecordingHost;
+using testing_support::RecordingSink;
+
+namespace {
+
+class SettingsEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_benchDir.isValid());
+        qputenv("VORLIX_BENCH", QDir(m_benchDir.path()).filePath("bench.json").toLocal8Bit());
+        const QString bin = qEnvironmentVariable("TOLVANE_BIN_DIR");
+        ASSERT_FALSE(bin.isEmpty()) << "TOLVANE_BIN_DIR names the folder of libVorlix.so";
+        ASSERT_TRUE(TheDriver().Bind(QDir(bin).filePath("libVorlix.so")));
+        TheSettings() = Settings{};
+        TheSettings().ComPort = 0;
+        TheSettings().BaudRate = 1;
+        g_bPortOpen = false;
+    }
+    void TearDown() override {
+        if (g_bPortOpen && TheDriver().rf_close_com) TheDriver().rf_close_com();
+        g_bPortOpen = false;
+        TheDriver().Release();
+        qunsetenv("VORLIX_BENCH");
+    }
+
+    QTemporaryDir m_benchDir;
+    RecordingHost host;
+    RecordingSink sink;
+};
+
+TEST_F(SettingsEndToEndTest, SettingsPanelConnectsAndTalksToTheReader) {
+    CPortSetDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+
+    dlg.Click(1053);
+    ASSERT_EQ(sink.hint, Msg(49));
+    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_EQ(sink.port, 0);
+    EXPECT_EQ(sink.baud, 14400);
+
+    dlg.Click(1066);
+    EXPECT_EQ(sink.hint, Msg(50));
+    EXPECT_EQ(dlg.GetDlgItemText(1056), QStringLiteral("VRL-6F Vorlix virtual reader"));
+    EXPECT_EQ(dlg.GetDlgItemText(1058), QStringLiteral("1.0"));
+    for (int id = 1213; id <= 1226; ++id) EXPECT_TRUE(dlg.IsChecked(id)) << id;
+
+    dlg.Click(1063);
+    EXPECT_EQ(dlg.GetDlgItemText(1059), QStringLiteral("0100"));
+    dlg.SetDlgItemText(1059, "3412");
+    dlg.Click(1064);
+    EXPECT_EQ(sink.hint, Msg(53));
+    dlg.SetDlgItemText(1059, "");
+    dlg.Click(1063);
+    EXPECT_EQ(dlg.GetDlgItemText(1059), QStringLiteral("3412"));
+
+    dlg.SetDlgItemText(1060, "0A");
+    dlg.Click(1067);
+    EXPECT_EQ(sink.hint, Msg(54));
+    dlg.Click(1069);
+    EXPECT_EQ(sink.hint, Msg(55));
+    dlg.SelectIndex(1054, 2);
+    dlg.Click(1068);
+    EXPECT_EQ(sink.hint, Msg(56));
+}
+
+TEST_F(SettingsEndToEndTest, TheClockWrittenIsTheClockReadBack) {
+    CPortSetDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Click(1053);
+    ASSERT_TRUE(g_bPortOpen);
+
+    const QDate date(2031, 5, 6); // a Tuesday
+    const QTime time(10, 20, 30);
+    dlg.DatePicker()->setDate(date);
+    dlg.TimePicker()->setTime(time);
+    dlg.Click(1187);
+    ASSERT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{"WriteTime", 0}}));
+
+    dlg.DatePicker()->setDate(QDate(2001, 1, 1));
+    dlg.Click(1186);
+    ASSERT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{"ReadTime", 0}}));
+    EXPECT_EQ(dlg.DatePicker()->date(), date);
+    // The reader's clock runs on from the time written.
+    EXPECT_GE(time.secsTo(dlg.TimePicker()->time()), 0);
+    EXPECT_LE(time.secsTo(dlg.TimePicker()->time()), 60);
+    EXPECT_EQ(dlg.GetDlgItemText(1191), QStringLiteral("星期 2 "));
+}
+
+TEST_F(SettingsEndToEndTest, TestPanelSendsRequestAndAnticollision) {
+    ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
+    g_bPortOpen = true;
+    CTestDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto *results = dlg.Item<CResultList>(1062);
+
+    dlg.SetDlgItemText(1244, "26"); // REQA
+    dlg.Click(1241);
+    EXPECT_EQ(sink.hint, Msg(3));
+    ASSERT_EQ(results->LineCount(), 1);
+    EXPECT_EQ(results->LineAt(0), QStringLiteral("0400")) << "the ATQA of a Classic 1K";
+
+    dlg.SetDlgItemText(1244, "9320"); // anticollision, cascade level 1
+    dlg.Click(1241);
+    ASSERT_EQ(results->LineCount(), 2);
+    EXPECT_EQ(results->LineAt(1), QStringLiteral("5C3E9A21D9")) << "the demo card's UID and its check byte";
+}
+
+} // namespace
