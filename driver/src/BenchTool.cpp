@@ -78,13 +78,17 @@ void BenchTool::printUsage(std::ostream &to) {
           "A program on the virtual reader sees changes when it next opens the port.\n";
 }
 
+bool BenchTool::asksForHelp(const std::vector<std::string> &args) {
+    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help");
+}
+
 int BenchTool::run(const std::vector<std::string> &args) {
-    std::string command = args.empty() ? "list" : args[0];
-    size_t operands = args.empty() ? 0 : args.size() - 1;
-    if (command == "--help" || command == "-h" || command == "help") {
+    if (asksForHelp(args)) {
         printUsage(m_out);
         return kDone;
     }
+    std::string command = args.empty() ? "list" : args[0];
+    size_t operands = args.empty() ? 0 : args.size() - 1;
     if (command == "list" && operands == 0) return list();
     if (command == "show" && operands == 1) return show(args[1]);
     if (command == "place" && operands == 2) return place(args[1], args[2]);

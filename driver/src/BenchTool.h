@@ -22,6 +22,7 @@ public:
 
     // args are the words after the program's name.
     int run(const std::vector<std::string> &args);
+    static bool asksForHelp(const std::vector<std::string> &args);
     static void printUsage(std::ostream &to);
 
 private:

@@ -9,17 +9,20 @@ namespace {
 constexpr unsigned kCascadeBits = 40;
 constexpr int kMaxCascadeLevels = 3;
 
-// The answers as one receiver hears them: the union of their bits, and where
-// they first disagreed.
+// The answers as one receiver hears them: the union of their bits, and the
+// first bit on which they do not all agree.
 Reception merge(const std::vector<Frame> &answers) {
     Reception r;
     if (answers.empty()) return r;
-    Frame merged = answers.front();
+    const Frame &first = answers.front();
+    Frame merged = first;
     for (const Frame &answer : answers) {
-        unsigned common = std::min(merged.bits, answer.bits);
-        for (unsigned i = 0; i < common && !r.collisionBit; ++i)
-            if (merged.bit(i) != answer.bit(i)) r.collisionBit = i;
-        if (!r.collisionBit && merged.bits != answer.bits) r.collisionBit = common;
+        unsigned common = std::min(first.bits, answer.bits);
+        unsigned differs = common;
+        for (unsigned i = 0; i < common && differs == common; ++i)
+            if (first.bit(i) != answer.bit(i)) differs = i;
+        if (differs < common || first.bits != answer.bits)
+            r.collisionBit = std::min(differs, r.collisionBit.value_or(differs));
         for (size_t i = 0; i < std::min(merged.bytes.size(), answer.bytes.size()); ++i) merged.bytes[i] |= answer.bytes[i];
     }
     r.frame = std::move(merged);

@@ -6,6 +6,10 @@
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (vorlix::BenchTool::asksForHelp(args)) {
+        vorlix::BenchTool::printUsage(std::cout);
+        return vorlix::BenchTool::kDone;
+    }
     std::string error;
     std::optional<std::filesystem::path> path = vorlix::benchLocation(error);
     if (!path) {

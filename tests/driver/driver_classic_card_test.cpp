@@ -1,0 +1,166 @@
+// Mifare Classic cards: the 4K card's mixed sectors, the blank card, the
+// session on one sector, the read-only manufacturer block, value blocks and
+// a sector blocked by access bits without their inverted copies.
+#include "DriverTestSupport.h"
+
+namespace {
+
+using namespace vorlix;
+using driver_test::hex;
+
+const std::vector<uint8_t> kTransportKey(6, 0xFF);
+
+TEST(ClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
+    ClassicLayout layout(CardType::Classic4K);
+    EXPECT_EQ(layout.sectorCount(), 40);
+    struct Case {
+        int block, sector, first, trailer, group;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 3, 0},         {3, 0, 0, 3, 3},         {127, 31, 124, 127, 3}, {128, 32, 128, 143, 0},
+        {132, 32, 128, 143, 0},  {133, 32, 128, 143, 1},  {142, 32, 128, 143, 2}, {143, 32, 128, 143, 3},
+        {176, 35, 176, 191, 0},  {255, 39, 240, 255, 3},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(layout.sectorOf(c.block), c.sector) << c.block;
+        EXPECT_EQ(layout.firstBlock(c.sector), c.first) << c.block;
+        EXPECT_EQ(layout.trailerOf(c.sector), c.trailer) << c.block;
+        EXPECT_EQ(layout.accessGroup(c.block), c.group) << c.block;
+    }
+    EXPECT_EQ(ClassicLayout(CardType::Classic1K).sectorCount(), 16);
+}
+
+TEST(BlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
+    for (CardType type : {CardType::Classic1K, CardType::Classic4K}) {
+        CardRecord card = blankCard(type, hex("5C3E9A21"), "card", Place::Field);
+        const CardTypeInfo &info = cardTypeInfo(type);
+        ASSERT_EQ(card.memory.size(), info.units * 16);
+        // UID, BCC, SAK, ATQA (least significant byte first).
+        std::string sak = type == CardType::Classic1K ? "08" : "18", atqa = type == CardType::Classic1K ? "0400" : "0200";
+        EXPECT_EQ(toHex(card.memory.data(), 8), "5C3E9A21D9" + sak + atqa);
+        ClassicLayout layout(type);
+        for (int s = 0; s < layout.sectorCount(); ++s)
+            EXPECT_EQ(toHex(&card.memory[layout.trailerOf(s) * 16], 16), "FFFFFFFFFFFFFF078069FFFFFFFFFFFF") << s;
+    }
+}
+
+class ClassicCardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_record = blankCard(CardType::Classic4K, hex("7D10E462"), "card", Place::Field);
+        m_card = &driver_test::aloneInField<ClassicCard>(m_field, m_record);
+        ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    }
+    Status authenticate(int block, KeyType key = KeyType::A) { return m_card->authenticate(key, block, kTransportKey.data()); }
+    std::string block(int index) { return toHex(&m_record.memory[index * 16], 16); }
+    void putValue(int index, int32_t value) {
+        std::array<uint8_t, 16> v = ValueBlock{value, static_cast<uint8_t>(index)}.encode();
+        std::copy(v.begin(), v.end(), &m_record.memory[index * 16]);
+    }
+
+    CardRecord m_record;
+    TypeAField m_field;
+    ClassicCard *m_card = nullptr;
+};
+
+TEST_F(ClassicCardTest, TheTransportKeyOpensASectorForReadingAndWriting) {
+    ASSERT_EQ(authenticate(176), Status::Ok);
+    std::vector<uint8_t> data = hex("00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(m_card->writeBlock(190, data.data()), Status::Ok);
+    uint8_t read[16];
+    EXPECT_EQ(m_card->readBlock(190, read), Status::Ok);
+    EXPECT_EQ(toHex(read, 16), "00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(m_card->readBlock(191, read), Status::Ok);
+    EXPECT_EQ(toHex(read, 16), "000000000000FF078069FFFFFFFFFFFF") << "key A reads as zeros";
+}
+
+TEST_F(ClassicCardTest, AWrongKeyIsRefusedAndTheCardMustBeSelectedAgain) {
+    std::vector<uint8_t> wrong = hex("FFFFFFFFFFFE");
+    EXPECT_EQ(m_card->authenticate(KeyType::A, 4, wrong.data()), Status::AuthFailed);
+    EXPECT_FALSE(m_card->isActive());
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    EXPECT_EQ(authenticate(4), Status::Ok);
+}
+
+TEST_F(ClassicCardTest, ASessionCoversItsOwnSectorOnly) {
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    uint8_t read[16];
+    EXPECT_EQ(m_card->readBlock(7, read), Status::Ok);
+    EXPECT_EQ(m_card->readBlock(8, read), Status::Refused);
+    EXPECT_FALSE(m_card->isActive()) << "a refused command ends the session";
+}
+
+TEST_F(ClassicCardTest, TheManufacturerBlockIsReadOnly) {
+    ASSERT_EQ(authenticate(0), Status::Ok);
+    std::string before = block(0);
+    std::vector<uint8_t> data(16, 0x55);
+    EXPECT_EQ(m_card->writeBlock(0, data.data()), Status::Refused);
+    EXPECT_EQ(block(0), before);
+}
+
+TEST_F(ClassicCardTest, IncrementAndDecrementGoThroughTheTransferBuffer) {
+    putValue(5, 100);
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    ASSERT_EQ(m_card->changeValue(ValueOperation::Increment, 5, 20), Status::Ok);
+    EXPECT_EQ(ValueBlock::decode(&m_record.memory[5 * 16])->value, 100) << "nothing changes before TRANSFER";
+    ASSERT_EQ(m_card->transfer(5), Status::Ok);
+    EXPECT_EQ(block(5), toHex(ValueBlock{120, 5}.encode().data(), 16));
+    ASSERT_EQ(m_card->changeValue(ValueOperation::Decrement, 5, 150), Status::Ok);
+    ASSERT_EQ(m_card->transfer(6), Status::Ok) << "a transfer may go to another block of the sector";
+    EXPECT_EQ(block(6), toHex(ValueBlock{-30, 5}.encode().data(), 16));
+}
+
+TEST_F(ClassicCardTest, ValueOperationsRefuseBlocksThatAreNotValues) {
+    putValue(5, 100);
+    struct Corruption {
+        int byte;
+        const char *what;
+    };
+    for (Corruption c : {Corruption{0, "value"}, Corruption{5, "inverted value"}, Corruption{9, "value copy"},
+                         Corruption{12, "address"}, Corruption{13, "inverted address"}, Corruption{15, "last address"}}) {
+        putValue(5, 100);
+        m_record.memory[5 * 16 + c.byte] ^= 0x01;
+        ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+        ASSERT_EQ(authenticate(4), Status::Ok);
+        EXPECT_EQ(m_card->changeValue(ValueOperation::Increment, 5, 1), Status::NotValueBlock) << c.what;
+    }
+}
+
+TEST_F(ClassicCardTest, APurseNeverWrapsRound) {
+    putValue(5, 2147483000);
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    EXPECT_EQ(m_card->changeValue(ValueOperation::Increment, 5, 1000), Status::Refused);
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    putValue(5, -2147483000);
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    EXPECT_EQ(m_card->changeValue(ValueOperation::Decrement, 5, 1000), Status::Refused);
+    EXPECT_EQ(ValueBlock::decode(&m_record.memory[5 * 16])->value, -2147483000);
+}
+
+TEST_F(ClassicCardTest, ATrailerWrittenWithBrokenAccessBitsBlocksTheSector) {
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    std::vector<uint8_t> broken = hex("FFFFFFFFFFFFFF078169FFFFFFFFFFFF");
+    ASSERT_EQ(m_card->writeBlock(7, broken.data()), Status::Ok);
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    EXPECT_EQ(authenticate(4), Status::AuthFailed);
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    EXPECT_EQ(authenticate(8), Status::Ok) << "other sectors are not affected";
+}
+
+TEST_F(ClassicCardTest, NewKeysTakeOverFromTheTransportKeys) {
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    // Key A 0A0B0C0D0E0F, key B readable by nobody (condition 011).
+    std::vector<uint8_t> trailer = hex("0A0B0C0D0E0F7F0788691A1B1C1D1E1F");
+    ASSERT_EQ(m_card->writeBlock(7, trailer.data()), Status::Ok);
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    EXPECT_EQ(authenticate(4), Status::AuthFailed);
+    std::vector<uint8_t> keyA = hex("0A0B0C0D0E0F"), keyB = hex("1A1B1C1D1E1F");
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    EXPECT_EQ(m_card->authenticate(KeyType::A, 5, keyA.data()), Status::Ok);
+    ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+    EXPECT_EQ(m_card->authenticate(KeyType::B, 6, keyB.data()), Status::Ok);
+    uint8_t data[16];
+    EXPECT_EQ(m_card->readBlock(5, data), Status::Ok) << "key B is a key once nobody can read it";
+}
+
+} // namespace
