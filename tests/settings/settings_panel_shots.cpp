@@ -1,0 +1,67 @@
+// Shows the settings panel and the test panel as an operator sees them, with
+// fields filled as after a session with the reader, and saves a picture of
+// each window: settings-panel.png and test-panel.png in the folder named on
+// the command line. Run it on a real or virtual X screen
+// (tools/screenshots-settings.sh) to see the fonts the desktop draws with.
+#include "app/Settings.h"
+#include "ui/settings/CPortSetDlg.h"
+#include "ui/settings/CTestDlg.h"
+#include "ui/shell/CResultList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+void FillAsAfterASession(CPortSetDlg &dlg) {
+    dlg.SetDlgItemText(1056, "VRL-6F Vorlix virtual reader");
+    dlg.SetDlgItemText(1058, "1.0");
+    dlg.SetDlgItemText(1059, "0100");
+    dlg.SetDlgItemText(1060, "0A");
+    for (int id = 1213; id <= 1222; ++id) dlg.CheckDlgButton(id, true);
+}
+
+void FillAsAfterASession(CTestDlg &dlg) {
+    dlg.SetDlgItemText(1244, "9320");
+    auto *results = dlg.Item<CResultList>(1062);
+    results->AddLine("0400");
+    results->AddLine("5C3E9A21D9");
+    results->AddLine(QString("0123456789ABCDEF").repeated(10));
+    results->AddLine("08B6DD");
+}
+
+// The window as the X server shows it, so the picture has the desktop's fonts.
+bool Save(QWidget &window, const QString &path) {
+    window.show();
+    window.raise();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
+    return shot.save(path);
+}
+
+template <class Panel>
+bool Shoot(const QString &path) {
+    Panel panel;
+    if (!panel.Create()) return false;
+    FillAsAfterASession(panel);
+    panel.setWindowTitle(QFileInfo(path).baseName());
+    return Save(panel, path);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    TheSettings().ComPort = 1;
+    bool ok = Shoot<CPortSetDlg>(out.filePath("settings-panel.png"));
+    ok = Shoot<CTestDlg>(out.filePath("test-panel.png")) && ok;
+    std::printf("%s\n", qPrintable(out.absolutePath()));
+    return ok ? 0 : 1;
+}
