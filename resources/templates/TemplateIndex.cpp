@@ -11,7 +11,9 @@ struct Entry {
 
 // Keep sorted by id.
 const Entry kTemplates[] = {
+    {100, &Template100},
     {135, &Template135},
+    {153, &Template153},
     {158, &Template158},
 };
 } // namespace

@@ -4,5 +4,7 @@
 
 #include "ui/shell/DialogTemplate.h"
 
+const DialogTemplate &Template100(); // about box
 const DialogTemplate &Template135(); // port and reader settings
+const DialogTemplate &Template153(); // background picture choice
 const DialogTemplate &Template158(); // raw transceive test

@@ -1,0 +1,224 @@
+// The start-up connect, Connect and Disconnect, closing, the splitter, the
+// status panel bar, and the Help and Background commands.
+#include "FrameFixture.h"
+
+#include "ui/shell/CConnectSplash.h"
+#include "ui/shell/CProcessView.h"
+#include "ui/shell/CStatusPanelBar.h"
+#include "ui/shell/CTolvaneView.h"
+#include "ui/shell/MenuResource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSplitter>
+
+using namespace frame_test;
+using testing_support::ScriptedDriver;
+
+namespace {
+bool SplashIsUp() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<CConnectSplash *>(w)) return true;
+    return false;
+}
+
+std::vector<long long> ArgsOf(const ScriptedDriver &drv, const std::string &name) {
+    for (const auto &c : drv.calls)
+        if (c.name == name) return c.args;
+    return {};
+}
+} // namespace
+
+TEST_F(FrameTest, StartupConnectOpensTheStoredPortAtTheStoredRate) {
+    TheSettings().ComPort = 3;
+    TheSettings().BaudRate = 6;
+    bool splashDuringCall = false;
+    m_driver.on<&CReaderDriver::rf_init_com>([&](int, int32_t) {
+        splashDuringCall = SplashIsUp();
+        return 0;
+    });
+    CMainFrame &frame = StartedFrame();
+    frame.ConnectAtStartup();
+
+    EXPECT_EQ(m_driver.names(), std::vector<std::string>{"rf_init_com"});
+    EXPECT_EQ(ArgsOf(m_driver, "rf_init_com"), (std::vector<long long>{3, 115200}));
+    EXPECT_TRUE(splashDuringCall);
+    EXPECT_FALSE(SplashIsUp());
+    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_EQ(frame.LogView()->LineCount(), 1);
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), ""); // nothing reported
+    EXPECT_TRUE(m_host.beeps.empty());
+    EXPECT_FALSE(frame.FindCommand(menucmd::kConnect)->isEnabled());
+}
+
+TEST_F(FrameTest, StartupConnectThatFailsClosesThePortAndReportsPortNotOpen) {
+    m_driver.setStatus("rf_init_com", 0x83);
+    CMainFrame &frame = StartedFrame();
+    frame.ConnectAtStartup();
+
+    EXPECT_EQ(m_driver.names(), (std::vector<std::string>{"rf_init_com", "rf_close_com"}));
+    EXPECT_EQ(ArgsOf(m_driver, "rf_init_com"), (std::vector<long long>{0, 14400})); // the defaults
+    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), "Error: 端口未打开");
+    EXPECT_EQ(m_host.beeps, std::vector<unsigned>{platform::MB_ICONQUESTION});
+    EXPECT_EQ(frame.LogView()->LineCount(), 1);
+    EXPECT_FALSE(SplashIsUp());
+    EXPECT_TRUE(frame.FindCommand(menucmd::kConnect)->isEnabled());
+}
+
+TEST_F(FrameTest, ConnectAndDisconnectCommandsReportInTheHintWithoutLogging) {
+    struct Case {
+        int initStatus;
+        bool open;
+        const char *hint;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, true, "连接操作成功", {"rf_init_com"}},
+        {1, false, "Error: 打开端口连接失败", {"rf_init_com", "rf_close_com"}},
+    };
+    for (const Case &c : cases) {
+        m_driver.clearCalls();
+        m_driver.setStatus("rf_init_com", c.initStatus);
+        g_bPortOpen = false;
+        CMainFrame &frame = MakeFrame();
+        frame.FindCommand(menucmd::kConnect)->trigger();
+        EXPECT_EQ(g_bPortOpen, c.open);
+        EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), QString::fromUtf8(c.hint));
+        EXPECT_EQ(m_driver.names(), c.calls);
+        EXPECT_EQ(frame.LogView()->LineCount(), 0);
+    }
+}
+
+TEST_F(FrameTest, DisconnectClosesThePortAndReportsIt) {
+    g_bPortOpen = true;
+    CMainFrame &frame = MakeFrame();
+    EXPECT_FALSE(g_bPortOpen); // a new frame starts with the port closed
+    g_bPortOpen = true;
+    frame.UpdateCommandStates();
+    frame.FindCommand(menucmd::kDisconnect)->trigger();
+    EXPECT_EQ(m_driver.names(), std::vector<std::string>{"rf_close_com"});
+    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), "断开操作成功");
+    EXPECT_TRUE(m_host.beeps.empty());
+}
+
+TEST_F(FrameTest, ClosingClosesThePortOnlyWhenItIsOpen) {
+    CMainFrame &frame = MakeFrame();
+    frame.close();
+    EXPECT_TRUE(m_driver.names().empty());
+
+    CMainFrame &open = MakeFrame();
+    g_bPortOpen = true;
+    open.FindCommand(menucmd::kExit)->trigger();
+    EXPECT_EQ(m_driver.names(), std::vector<std::string>{"rf_close_com"});
+    EXPECT_FALSE(g_bPortOpen);
+}
+
+TEST_F(FrameTest, UpperPaneHeightFollowsTheScreenHeight) {
+    struct Case {
+        int screenHeight;
+        int upper;
+    };
+    for (Case c : {Case{768, 542}, Case{600, 408}, Case{1024, 747}}) {
+        EXPECT_EQ(CMainFrame::IdealPanelHeight(c.screenHeight), c.upper);
+        m_host.screen = QSize(1280, c.screenHeight);
+        CMainFrame &frame = MakeFrame();
+        frame.resize(1280, 1000);
+        frame.show();
+        QApplication::processEvents();
+        EXPECT_EQ(frame.View()->height(), c.upper) << c.screenHeight;
+        EXPECT_GT(frame.LogView()->height(), 50);
+    }
+}
+
+TEST_F(FrameTest, LogPaneKeepsItsMinimumWhenTheWindowIsShort) {
+    m_host.screen = QSize(1280, 1024);
+    CMainFrame &frame = MakeFrame();
+    frame.resize(800, 500);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_GE(frame.LogView()->height(), 50);
+    EXPECT_LT(frame.View()->height(), CMainFrame::IdealPanelHeight(1024));
+}
+
+TEST_F(FrameTest, StatusBarShowsPortBaudAndCardTypeInRedBesideBlackLabels) {
+    TheSettings().ComPort = 2;
+    TheSettings().BaudRate = 4;
+    CMainFrame &frame = MakeFrame();
+    CStatusPanelBar *bar = frame.StatusPanelBar();
+    struct Field {
+        int label;
+        const char *labelText;
+        int value;
+        const char *valueText;
+    };
+    const Field fields[] = {{1227, "端口:", 1180, "COM2"}, {1228, "波特率:", 1181, "38400"},
+                            {1231, "卡类型:", 1182, "Mifare_Std S50"}, {1232, "提示:", 1183, ""}};
+    for (const Field &f : fields) {
+        QLabel *label = bar->Control(f.label);
+        QLabel *value = bar->Control(f.value);
+        ASSERT_TRUE(label && value) << f.label;
+        EXPECT_EQ(label->text(), QString::fromUtf8(f.labelText));
+        EXPECT_EQ(value->text(), QString::fromUtf8(f.valueText));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(value->objectName(), QString::number(f.value));
+    }
+    EXPECT_EQ(bar->Control(1999), nullptr);
+
+    ReportStatusText("读卡操作成功");
+    EXPECT_EQ(bar->ValueText(1183), "读卡操作成功");
+    ShellSink()->SetPortText(7);
+    ShellSink()->SetBaudText(9600);
+    EXPECT_EQ(bar->ValueText(1180), "COM7");
+    EXPECT_EQ(bar->ValueText(1181), "9600");
+}
+
+TEST_F(FrameTest, StatusBarDrawsAGreyAndWhiteLineAlongItsTop) {
+    CMainFrame &frame = MakeFrame();
+    frame.resize(900, 600);
+    frame.show();
+    QApplication::processEvents();
+    const QImage bar = frame.StatusPanelBar()->grab().toImage();
+    const int right = bar.width() - 5;
+    EXPECT_EQ(QColor(bar.pixel(4, 0)), QColor(145, 145, 145));
+    EXPECT_EQ(QColor(bar.pixel(right, 0)), QColor(145, 145, 145));
+    EXPECT_EQ(QColor(bar.pixel(4, 1)), QColor(255, 255, 255));
+    EXPECT_NE(QColor(bar.pixel(3, 0)), QColor(145, 145, 145));
+    EXPECT_NE(QColor(bar.pixel(right + 1, 0)), QColor(145, 145, 145));
+}
+
+TEST_F(FrameTest, LogCallsOfTheReportersReachTheLogPane) {
+    CMainFrame &frame = MakeFrame();
+    AddLogLine("rf_request", 0);
+    AddLogLine("rf_anticoll", 0x14);
+    EXPECT_EQ(frame.LogView()->LineCount(), 2);
+    ClearLog();
+    EXPECT_EQ(frame.LogView()->LineCount(), 0);
+}
+
+TEST_F(FrameTest, HelpOpensTheHelpPageBesideTheExecutable) {
+    CMainFrame &frame = MakeFrame();
+    frame.FindCommand(menucmd::kHelpTopic)->trigger();
+    EXPECT_EQ(m_host.opened, std::vector<QString>{m_exeDir.filePath("RFHELP.html")});
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), ""); // nothing reported
+}
+
+TEST_F(FrameTest, BackgroundCommandStoresTheChosenIndexOnlyOnOk) {
+    std::optional<int> answer;
+    int offered = -1;
+    CMainFrame &frame = MakeFrame([&](QWidget *, int current) {
+        offered = current;
+        return answer;
+    });
+    TheSettings().CurBitmap = 4;
+    answer = std::nullopt; // Cancel
+    frame.FindCommand(menucmd::kSetBackground)->trigger();
+    EXPECT_EQ(offered, 4);
+    EXPECT_EQ(TheSettings().CurBitmap, 4u);
+    answer = 9;
+    frame.FindCommand(menucmd::kSetBackground)->trigger();
+    EXPECT_EQ(TheSettings().CurBitmap, 9u);
+}

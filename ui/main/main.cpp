@@ -1,0 +1,48 @@
+// Tolvane: start-up, the event loop, exit.
+#include "app/CTolvaneApp.h"
+#include "ui/main/AutoAnswerHost.h"
+#include "ui/main/QuitAfterFirstPaint.h"
+#include "ui/panels/PanelTable.h"
+#include "ui/settings/CBackgroundDlg.h"
+#include "ui/shell/CMainFrame.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+// The desktop's font at 9 points, with fonts that hold the Chinese texts
+// behind it for the characters it lacks.
+void UseInterfaceFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Droid Sans Fallback")});
+    QApplication::setFont(font);
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    UseInterfaceFont();
+    AutoAnswerHost autoAnswer;
+
+    CTolvaneApp tolvane;
+    std::unique_ptr<CMainFrame> frame;
+    const CTolvaneApp::UiSteps steps{
+        [&] {
+            frame = std::make_unique<CMainFrame>(&CreatePanelForCode, &CBackgroundDlg::Choose);
+            new QuitAfterFirstPaint(frame.get());
+            return true;
+        },
+        [&] { frame->showMaximized(); },
+        [&] {
+            frame->ShowCardTypeAtStartup();
+            frame->repaint();
+            frame->ConnectAtStartup();
+        },
+    };
+    if (tolvane.InitInstance(steps)) app.exec();
+    frame.reset(); // the panel saves what it keeps before the driver goes
+    return tolvane.ExitInstance();
+}

@@ -1,0 +1,262 @@
+#include "ui/shell/CMainFrame.h"
+
+#include "app/ReaderDriver.h"
+#include "app/Settings.h"
+#include "platform/Host.h"
+#include "platform/Paths.h"
+#include "ui/shell/AppInfo.h"
+#include "ui/shell/CAboutDlg.h"
+#include "ui/shell/CConnectSplash.h"
+#include "ui/shell/CProcessView.h"
+#include "ui/shell/CStatusPanelBar.h"
+#include "ui/shell/CTolvaneView.h"
+#include "ui/shell/CardTypes.h"
+#include "ui/shell/MenuResource.h"
+#include "ui/shell/Messages.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLogMinimumHeight = 50;
+const QString kTitleSeparator = QStringLiteral("  -  ");
+const QString kHelpFile = QStringLiteral("RFHELP.html");
+
+int CurrentCard() { return static_cast<int>(TheSettings().CurCard); }
+} // namespace
+
+CMainFrame::CMainFrame(PanelFactory factory, BackgroundChooser chooseBackground, QWidget *parent)
+    : QMainWindow(parent), m_chooseBackground(std::move(chooseBackground)) {
+    g_bPortOpen = false;
+    // No maximize box: the window is shown maximized and stays so.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    CreateMenus();
+    if (TheSettings().CurCard == kSettingsCardType) TheSettings().CurCard = 0;
+    CreateClientArea(std::move(factory));
+    ShowStartingValues();
+    SetTitle();
+    SetShellSink(this);
+}
+
+CMainFrame::~CMainFrame() {
+    if (ShellSink() == this) SetShellSink(nullptr);
+}
+
+void CMainFrame::CreateMenus() {
+    BuildMenuBar(menuBar(), LoadMenuResource(kChineseMenu));
+    RemoveTestItem(menuBar());
+    if (QAction *cardMenu = menuBar()->actions().value(1); cardMenu && cardMenu->menu())
+        PruneCardMenu(cardMenu->menu());
+    for (QAction *top : menuBar()->actions())
+        if (QMenu *menu = top->menu()) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    ConnectCommands(menuBar());
+    UpdateCommandStates();
+}
+
+// Every command item calls OnCommand with its id; card entries carry check marks.
+void CMainFrame::ConnectCommands(QWidget *menu) {
+    for (QAction *a : menu->actions()) {
+        if (a->menu()) {
+            ConnectCommands(a->menu());
+        } else if (a->data().isValid()) {
+            const int command = a->data().toInt();
+            if (CardCodeOfCommand(command) >= 0) a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        }
+    }
+}
+
+void CMainFrame::CreateClientArea(PanelFactory factory) {
+    auto *client = new QWidget(this);
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_statusBar = new CStatusPanelBar(client);
+    column->addWidget(m_statusBar);
+
+    m_splitter = new QSplitter(Qt::Vertical, client);
+    m_splitter->setChildrenCollapsible(false);
+    m_view = new CTolvaneView(std::move(factory), m_splitter);
+    m_log = new CProcessView(m_splitter);
+    m_log->setMinimumHeight(kLogMinimumHeight);
+    m_splitter->addWidget(m_view);
+    m_splitter->addWidget(m_log);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->installEventFilter(this);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_bSplitterMoved = true; });
+    column->addWidget(m_splitter, 1);
+    setCentralWidget(client);
+    m_view->setFocus();
+}
+
+void CMainFrame::ShowStartingValues() {
+    const Settings &s = TheSettings();
+    SetPortText(static_cast<int>(s.ComPort));
+    SetBaudText(BaudOfIndex(s.BaudRate));
+    SetCardTypeText(CurrentCard());
+}
+
+int CMainFrame::IdealPanelHeight(int screenHeight) { return (4 * screenHeight - 360) / 5; }
+
+// Until the operator drags the splitter, the upper pane keeps its ideal
+// height (as far as the log's minimum allows) and the log takes the rest.
+void CMainFrame::ApplyIdealHeights() {
+    const int available = m_splitter->height() - m_splitter->handleWidth();
+    if (available <= 0) return;
+    const int ideal = IdealPanelHeight(platform::host().screenSize().height());
+    const int upper = std::clamp(ideal, 0, std::max(0, available - kLogMinimumHeight));
+    m_splitter->setSizes({upper, available - upper});
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_splitter && event->type() == QEvent::Resize && !m_bSplitterMoved) ApplyIdealHeights();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnCommand(int command) {
+    const int code = CardCodeOfCommand(command);
+    if (code >= 0) {
+        SelectCardType(code);
+        return;
+    }
+    switch (command) {
+    case menucmd::kExit: close(); break;
+    case menucmd::kPortSet: ShowPortSettings(); break;
+    case menucmd::kConnect: Connect(); break;
+    case menucmd::kDisconnect: Disconnect(); break;
+    case menucmd::kSetBackground: ChooseBackground(); break;
+    case menucmd::kHelpTopic: OpenHelp(); break;
+    case menucmd::kAbout: ShowAbout(); break;
+    default: break;
+    }
+}
+
+QAction *CMainFrame::FindCommand(int command) const { return FindMenuCommand(menuBar(), command); }
+
+void CMainFrame::SetTitle() {
+    setWindowTitle(GetAppInfo(kAppSoftwareName) + kTitleSeparator + CardTypeName(CurrentCard()));
+}
+
+void CMainFrame::SetCardChecked(int code, bool checked) {
+    if (QAction *entry = FindCommand(CommandOfCardCode(code))) entry->setChecked(checked);
+}
+
+void CMainFrame::SelectCardType(int code) {
+    const int current = CurrentCard();
+    if (current == code) return;
+    if (current != kSettingsCardType) SetCardChecked(current, false);
+    TheSettings().CurCard = static_cast<uint32_t>(code);
+    ShowCardTypeAtStartup();
+}
+
+void CMainFrame::ShowCardTypeAtStartup() {
+    const int code = CurrentCard();
+    SetTitle();
+    SetCardChecked(code, true);
+    SetCardTypeText(code);
+    m_view->ShowPanel(code);
+}
+
+// The status bar keeps the name of the card type shown before.
+void CMainFrame::ShowPortSettings() {
+    const int current = CurrentCard();
+    if (current == kSettingsCardType) return;
+    SetCardChecked(current, false);
+    TheSettings().CurCard = kSettingsCardType;
+    SetTitle();
+    m_view->ShowSettingsPanel();
+}
+
+int CMainFrame::OpenPort() {
+    const Settings &s = TheSettings();
+    return TheDriver().rf_init_com(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate));
+}
+
+void CMainFrame::ConnectAtStartup() {
+    CConnectSplash splash;
+    splash.ShowNow();
+    const int status = OpenPort();
+    AddLogLine(QStringLiteral("rf_init_com"), status);
+    if (status != 0) {
+        TheDriver().rf_close_com();
+        g_bPortOpen = false;
+        ReportErrorText(Msg(5));
+    } else {
+        g_bPortOpen = true;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::Connect() {
+    const int status = OpenPort();
+    if (status != 0) {
+        TheDriver().rf_close_com();
+        g_bPortOpen = false;
+        ReportErrorText(Msg(64));
+    } else {
+        g_bPortOpen = true;
+        ReportStatusText(Msg(49));
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::Disconnect() {
+    TheDriver().rf_close_com();
+    g_bPortOpen = false;
+    ReportStatusText(Msg(63));
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    if (QAction *a = FindCommand(menucmd::kConnect)) a->setEnabled(!g_bPortOpen);
+    if (QAction *a = FindCommand(menucmd::kDisconnect)) a->setEnabled(g_bPortOpen);
+}
+
+void CMainFrame::ChooseBackground() {
+    if (!m_chooseBackground) return;
+    const int current = static_cast<int>(TheSettings().CurBitmap);
+    const std::optional<int> chosen = m_chooseBackground(this, current);
+    if (!chosen || *chosen == current) return;
+    TheSettings().CurBitmap = static_cast<uint32_t>(*chosen);
+    m_view->viewport()->update();
+}
+
+// The help is an HTML page beside the executable, opened by the desktop's
+// default handler; what happens when it is missing is the desktop's affair.
+void CMainFrame::OpenHelp() { platform::host().shellOpen(platform::ExecutableDir() + '/' + kHelpFile); }
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::SetHintText(const QString &text) { m_statusBar->SetValueText(CStatusPanelBar::kHintValue, text); }
+
+void CMainFrame::ClearLog() { m_log->ClearLog(); }
+
+void CMainFrame::AddLogLine(const QString &name, int status) { m_log->AddLogLine(name, status); }
+
+void CMainFrame::SetPortText(int port) {
+    m_statusBar->SetValueText(CStatusPanelBar::kPortValue, QStringLiteral("COM%1").arg(port));
+}
+
+void CMainFrame::SetBaudText(int bitsPerSecond) {
+    m_statusBar->SetValueText(CStatusPanelBar::kBaudValue, QString::number(bitsPerSecond));
+}
+
+void CMainFrame::SetCardTypeText(int code) {
+    m_statusBar->SetValueText(CStatusPanelBar::kCardTypeValue, CardTypeName(code));
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event) {
+    if (g_bPortOpen) {
+        TheDriver().rf_close_com();
+        g_bPortOpen = false;
+    }
+    event->accept();
+}

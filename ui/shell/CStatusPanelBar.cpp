@@ -1,0 +1,83 @@
+#include "ui/shell/CStatusPanelBar.h"
+
+#include "ui/shell/Reporting.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+struct FieldSpec {
+    int labelId;
+    const char *label[2]; // language 0, language 1
+    int valueId;
+    int valueMinWidth;    // pixels; the hint takes what is left
+};
+
+constexpr FieldSpec kFields[] = {
+    {1227, {"端口:", "Port:"}, CStatusPanelBar::kPortValue, 60},
+    {1228, {"波特率:", "Baud:"}, CStatusPanelBar::kBaudValue, 60},
+    {1231, {"卡类型:", "Card type:"}, CStatusPanelBar::kCardTypeValue, 130},
+    {1232, {"提示:", "Memo:"}, CStatusPanelBar::kHintValue, 0},
+};
+
+const QColor kLabelColour{0, 0, 0};
+const QColor kLineColour{145, 145, 145};
+constexpr int kLineInset = 4;
+} // namespace
+
+CStatusPanelBar::CStatusPanelBar(QWidget *parent) : QWidget(parent) {
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 2);
+    row->setSpacing(4);
+    const int language = g_nLanguage == 1 ? 1 : 0;
+    for (const FieldSpec &f : kFields) {
+        row->addWidget(AddField(f.labelId, QString::fromUtf8(f.label[language]), kLabelColour));
+        QLabel *value = AddField(f.valueId, QString(), kValueColour);
+        value->setMinimumWidth(f.valueMinWidth);
+        const bool isHint = f.valueId == kHintValue;
+        // A hint longer than the field is cut by the field; it never widens the window.
+        if (isHint) value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(value, isHint ? 1 : 0);
+        if (!isHint) row->addSpacing(12);
+    }
+}
+
+QLabel *CStatusPanelBar::AddField(int id, const QString &text, const QColor &colour) {
+    auto *field = new QLabel(text, this);
+    field->setObjectName(QString::number(id));
+    field->setProperty("ctlId", id);
+    QPalette p = field->palette();
+    p.setColor(QPalette::WindowText, colour);
+    field->setPalette(p);
+    field->setAutoFillBackground(false); // the bar's colour shows through
+    m_controls[id] = field;
+    return field;
+}
+
+QLabel *CStatusPanelBar::Control(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+void CStatusPanelBar::SetValueText(int id, const QString &text) {
+    if (QLabel *field = Control(id)) field->setText(text);
+}
+
+QString CStatusPanelBar::ValueText(int id) const {
+    QLabel *field = Control(id);
+    return field ? field->text() : QString();
+}
+
+// A grey line along the top edge with a white one under it separates the
+// bar from the menu.
+void CStatusPanelBar::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const int right = width() - 1 - kLineInset;
+    painter.setPen(kLineColour);
+    painter.drawLine(kLineInset, 0, right, 0);
+    painter.setPen(Qt::white);
+    painter.drawLine(kLineInset, 1, right, 1);
+}

@@ -1,0 +1,35 @@
+// The status panel bar along the top of the main window: the serial port,
+// the baud rate, the card type and the hint line, each a label and a red
+// value field. Every field keeps its control id (objectName and the "ctlId"
+// property), and Control(id) finds it.
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+
+class QLabel;
+
+class CStatusPanelBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPortValue = 1180;
+    static constexpr int kBaudValue = 1181;
+    static constexpr int kCardTypeValue = 1182;
+    static constexpr int kHintValue = 1183;
+    static inline const QColor kValueColour{255, 0, 0};
+
+    explicit CStatusPanelBar(QWidget *parent = nullptr);
+
+    // The label or value field with this id; nullptr when there is none.
+    QLabel *Control(int id) const;
+    void SetValueText(int id, const QString &text);
+    QString ValueText(int id) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *AddField(int id, const QString &text, const QColor &colour);
+    std::map<int, QLabel *> m_controls;
+};

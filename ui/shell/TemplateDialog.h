@@ -1,0 +1,25 @@
+// TemplateDialog: a modal dialog whose controls come from a dialog template
+// (statics, buttons, list boxes), each findable by its id. Button 1 is OK
+// and button 2 Cancel, as in every dialog of the program.
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+
+struct DialogTemplate;
+
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+public:
+    TemplateDialog(int templateId, QWidget *parent = nullptr);
+
+    // The control with this id; nullptr when absent.
+    QWidget *Control(int id) const;
+    template <class T>
+    T *Item(int id) const { return qobject_cast<T *>(Control(id)); }
+
+private:
+    void Build(const DialogTemplate &t);
+    std::map<int, QWidget *> m_controls;
+};
