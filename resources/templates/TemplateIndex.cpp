@@ -12,8 +12,11 @@ struct Entry {
 // Keep sorted by id.
 const Entry kTemplates[] = {
     {100, &Template100},
+    {104, &Template104},
     {135, &Template135},
+    {143, &Template143},
     {153, &Template153},
+    {157, &Template157},
     {158, &Template158},
 };
 } // namespace

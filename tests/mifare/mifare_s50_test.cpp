@@ -1,0 +1,575 @@
+// The Mifare Classic 1K panel on a scripted driver and card: start-up,
+// find card and its attempts, idle request, halt, the preamble and the key
+// check, Read Sector and Write Block in each window, the trailer question,
+// the write-button rule, the purse and the value fields.
+#include "PanelFixture.h"
+#include "ui/panels/iso14443a/CMifareS50Dlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace testing_support;
+
+namespace {
+
+struct Window {
+    int sectorList, blockList;
+    int rows[3];
+    int trailerKeyA, trailerAccess, trailerKeyB;
+    int radioKeyA, radioKeyB, key, read, write;
+};
+const Window kWindows[] = {
+    {1061, 1094, {1076, 1077, 1078}, 1085, 1086, 1087, 1064, 1065, 1004, 1070, 1073},
+    {1062, 1095, {1079, 1081, 1083}, 1090, 1092, 1089, 1066, 1067, 1005, 1071, 1074},
+    {1063, 1096, {1080, 1082, 1084}, 1091, 1093, 1088, 1068, 1069, 1006, 1072, 1075},
+};
+const QString kKey = QStringLiteral("A0A1A2A3A4A5");
+const Args kKeyBytes{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+
+class S50Test : public PanelFixture<CMifareS50Dlg> {
+protected:
+    void ReadSector(const Window &w, int sector) {
+        Type(w.key, kKey);
+        Choose(w.sectorList, sector);
+        dlg->Click(w.read);
+    }
+    void WriteBlock(const Window &w, int sector, int block) {
+        Type(w.key, kKey);
+        Choose(w.sectorList, sector);
+        Choose(w.blockList, block);
+        dlg->Click(w.write);
+    }
+};
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(S50Test, StartsWithItsListsRadiosAndWriteButtonsDisabled) {
+    EXPECT_EQ(dlg->Combo(1050)->count(), 16);
+    EXPECT_EQ(dlg->Combo(1050)->itemText(15), "15");
+    EXPECT_EQ(dlg->SelectedData(1050), 0);
+    EXPECT_EQ(dlg->Combo(1058)->count(), 2);
+    EXPECT_EQ(dlg->SelectedData(1058), 1);
+    for (const Window &w : kWindows) {
+        EXPECT_EQ(dlg->Combo(w.sectorList)->count(), 16);
+        EXPECT_EQ(dlg->Combo(w.sectorList)->itemData(15).toInt(), 15);
+        EXPECT_EQ(dlg->Combo(w.blockList)->count(), 4);
+        EXPECT_EQ(dlg->SelectedData(w.sectorList), 0);
+        EXPECT_EQ(dlg->SelectedData(w.blockList), 0);
+        EXPECT_FALSE(dlg->IsItemEnabled(w.write)) << w.write;
+        EXPECT_TRUE(dlg->IsItemEnabled(w.read));
+        EXPECT_TRUE(dlg->IsChecked(w.radioKeyA));
+        EXPECT_FALSE(dlg->IsChecked(w.radioKeyB));
+    }
+    EXPECT_TRUE(dlg->IsChecked(1051));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+}
+
+TEST_F(S50Test, GroupBoxesBecomeFramesWithTheirCaptions) {
+    const auto &frames = dlg->GroupFrames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].Caption(), "钱包功能");
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(frames[i].Caption(), "操作窗口");
+    for (int id : {1110, 1111, 1112, 1113}) EXPECT_TRUE(dlg->GetDlgItem(id)->isHidden()) << id;
+    EXPECT_EQ(frames[0].TextColor(), QColor(41, 101, 132));
+}
+
+struct CaptionCase {
+    int slot;
+    std::vector<int> ids;
+    const char *chinese;
+    const char *english;
+};
+const CaptionCase kCaptionCases[] = {
+    {0, {1110}, "钱包功能", "Purse Function"},
+    {2, {1010}, "寻卡.ALL", "Request"},
+    {3, {1097, 1099, 1102, 1105}, "扇区号", "Sector"},
+    {4, {1109, 1100, 1103, 1106}, "块号", "Block"},
+    {5, {1051, 1064, 1066, 1068}, "A 密钥", "KeyA"},
+    {6, {1052, 1065, 1067, 1069}, "B 密钥", "KeyB"},
+    {7, {1098, 1101, 1104, 1107}, "密钥", "Key"},
+    {8, {1108}, "金额(十进制)", "Value(Dec)"},
+    {9, {1056}, "初始化", "Initialize"},
+    {10, {1057}, "充值", "Increment"},
+    {11, {1059}, "扣款", "Decrement"},
+    {12, {1060}, "读余额", "Balance"},
+    {13, {1070, 1071, 1072}, "读卡", "Read Sector"},
+    {14, {1073, 1074, 1075}, "写卡", "Write Block"},
+    {15, {1114}, "金额(十六进制)", "Value(Hex)"},
+    {16, {1236}, "寻卡.IDL", "ReqIDL"},
+    {17, {1237}, "休眠", "Halt"},
+};
+
+TEST(S50CaptionTest, EveryControlTakesItsCaptionInBothLanguages) {
+    for (int lang : {0, 1}) {
+        g_nLanguage = lang;
+        CMifareS50Dlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        for (const CaptionCase &c : kCaptionCases)
+            for (int id : c.ids)
+                EXPECT_EQ(dlg.GetDlgItemText(id), QString::fromUtf8(lang ? c.english : c.chinese))
+                    << "slot " << c.slot << " id " << id << " language " << lang;
+        EXPECT_EQ(dlg.GroupFrames()[1].Caption(), lang ? "Operation Window" : "操作窗口");
+    }
+    g_nLanguage = 0;
+}
+
+// ---------------------------------------------------------------- find card
+
+TEST_F(S50Test, RequestFindsTheCardWithItsWaitsAndReportsSuccess) {
+    dlg->Click(1010);
+    EXPECT_EQ(drv.names(), kFindCardCalls);
+    EXPECT_EQ(ArgsOf("rf_antenna_sta", 0), (Args{0, 0}));
+    EXPECT_EQ(ArgsOf("rf_init_type"), (Args{0, 0x41}));
+    EXPECT_EQ(ArgsOf("rf_antenna_sta", 1), (Args{0, 1}));
+    EXPECT_EQ(ArgsOf("rf_request"), (Args{0, 0x52}));
+    EXPECT_EQ(ArgsOf("rf_anticoll"), (Args{0, 4}));
+    EXPECT_EQ(ArgsOf("rf_select"), (Args{0, 4}));
+    EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20, 50}));
+    EXPECT_EQ(Text(1049), "DEADBEEF");
+    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_EQ(sink.hint, Msg(3)) << "the Request button reports M3 after find card's M6";
+    EXPECT_EQ(sink.logNames(), QStringList({"rf_antenna_sta", "rf_init_type", "rf_antenna_sta",
+                                            "rf_request", "rf_anticoll", "rf_select"}));
+    EXPECT_TRUE(host.beeps.empty());
+}
+
+TEST_F(S50Test, RequestWithNoCardMakesTwoAttemptsAndEmptiesTheSerial) {
+    Type(1049, "01020304");
+    drv.setStatus("rf_request", 0x14);
+    dlg->Click(1010);
+    const Names attempt{"rf_antenna_sta", "rf_init_type", "rf_antenna_sta", "rf_request"};
+    EXPECT_EQ(drv.names(), Concat({attempt, attempt}));
+    EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20, 50, 20, 20, 50}));
+    EXPECT_EQ(Text(1049), "");
+    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_EQ(sink.hint, ErrorHint(0x14, "rf_request"));
+    EXPECT_EQ(host.beeps.size(), 2u);
+}
+
+// An attempt stops at its first failing step; the waits follow successful steps only.
+struct FailingStep {
+    const char *name;
+    int callsPerAttempt;
+    std::vector<unsigned> sleepsPerAttempt;
+};
+
+class S50FindStepTest : public S50Test, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(S50FindStepTest, AnAttemptStopsAtItsFirstFailingStep) {
+    const FailingStep &c = GetParam();
+    if (std::string(c.name) == "rf_anticoll")
+        drv.on<&CReaderDriver::rf_anticoll>([](int, unsigned char, unsigned char *, unsigned char *) { return 0x0B; });
+    else
+        drv.setStatus(c.name, 0x0B);
+    dlg->Click(1010);
+    const Names attempt(kFindCardCalls.begin(), kFindCardCalls.begin() + c.callsPerAttempt);
+    EXPECT_EQ(drv.names(), Concat({attempt, attempt}));
+    std::vector<unsigned> sleeps = c.sleepsPerAttempt;
+    sleeps.insert(sleeps.end(), c.sleepsPerAttempt.begin(), c.sleepsPerAttempt.end());
+    EXPECT_EQ(host.sleeps, sleeps);
+    EXPECT_EQ(sink.hint, ErrorHint(0x0B, QString::fromUtf8(c.name)));
+    EXPECT_EQ(sink.log.size(), 2u * c.callsPerAttempt) << "every call is logged, the failing one too";
+    EXPECT_FALSE(dlg->m_bCardSelected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, S50FindStepTest,
+                         ::testing::Values(FailingStep{"rf_antenna_sta", 1, {}},
+                                           FailingStep{"rf_init_type", 2, {20}},
+                                           FailingStep{"rf_anticoll", 5, {20, 20, 50}},
+                                           FailingStep{"rf_select", 6, {20, 20, 50}}));
+
+TEST_F(S50Test, ASerialOfAnotherLengthFailsTheAttemptAsAnError) {
+    card.serialLength = 7;
+    dlg->Click(1010);
+    EXPECT_EQ(drv.names(), Concat({Names(kFindCardCalls.begin(), kFindCardCalls.end() - 1),
+                                   Names(kFindCardCalls.begin(), kFindCardCalls.end() - 1)}));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_EQ(Text(1049), "");
+    // The driver said 0 but the answer is unusable: shown as an error, not as success.
+    EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "rf_anticoll");
+    EXPECT_EQ(host.beeps.size(), 2u);
+}
+
+TEST_F(S50Test, WithThePortClosedEveryReaderOperationIsRefusedAndChangesNothing) {
+    g_bPortOpen = false;
+    Type(1049, "01020304");
+    for (int button : {1010, 1236, 1237, 1070, 1056, 1060}) {
+        host.clear();
+        sink.hint.clear();
+        dlg->Click(button);
+        EXPECT_EQ(sink.hint, "Error: 端口未打开") << button;
+        EXPECT_EQ(host.beeps.size(), 1u) << button;
+        EXPECT_TRUE(sink.log.empty()) << button;
+    }
+    EXPECT_TRUE(drv.calls.empty());
+    EXPECT_EQ(Text(1049), "01020304");
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+// Only find card, idle request and halt test the port: a selected card is used at once.
+TEST_F(S50Test, WithTheCardSelectedAnOperationCallsTheDriverWithoutAPortCheck) {
+    SelectCard();
+    g_bPortOpen = false;
+    ReadSector(kWindows[0], 1);
+    EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
+    EXPECT_EQ(sink.hint, Msg(13));
+}
+
+TEST_F(S50Test, IdleRequestSelectsWithoutResettingTheFieldAndLeavesTheFlag) {
+    dlg->Click(1236);
+    EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_anticoll", "rf_select"}));
+    EXPECT_EQ(ArgsOf("rf_request"), (Args{0, 0x26}));
+    EXPECT_TRUE(host.sleeps.empty());
+    EXPECT_EQ(Text(1049), "DEADBEEF");
+    EXPECT_EQ(sink.hint, Msg(3));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+}
+
+TEST_F(S50Test, AFailedIdleRequestLeavesSerialAndFlag) {
+    SelectCard();
+    Type(1049, "01020304");
+    drv.setStatus("rf_select", 0x2);
+    dlg->Click(1236);
+    EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_anticoll", "rf_select"}));
+    EXPECT_EQ(Text(1049), "01020304");
+    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_EQ(sink.hint, ErrorHint(2, "rf_select"));
+}
+
+TEST_F(S50Test, HaltReportsAndKeepsTheSelection) {
+    SelectCard();
+    dlg->Click(1237);
+    EXPECT_EQ(drv.names(), Names{"rf_halt"});
+    EXPECT_EQ(ArgsOf("rf_halt"), Args{0});
+    EXPECT_EQ(sink.hint, Msg(3));
+    EXPECT_TRUE(dlg->m_bCardSelected);
+    drv.setStatus("rf_halt", 0x31);
+    dlg->Click(1237);
+    EXPECT_EQ(sink.hint, ErrorHint(0x31, "rf_halt"));
+    EXPECT_TRUE(dlg->m_bCardSelected);
+}
+
+// ---------------------------------------------------------------- preamble
+
+TEST_F(S50Test, AKeyOfElevenDigitsIsRefusedTwelveAreAccepted) {
+    SelectCard();
+    Type(1004, "A0A1A2A3A4A");
+    dlg->Click(1070);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "请在密钥区输入6个字节的密钥");
+    EXPECT_EQ(host.boxes[0].caption, "Error");
+    EXPECT_EQ(host.boxes[0].style & 0xF0, unsigned(platform::MB_ICONERROR));
+    EXPECT_TRUE(drv.calls.empty());
+    EXPECT_TRUE(dlg->m_bCardSelected) << "a refused input leaves the selection";
+
+    Type(1004, "A0A1A2A3A4A5");
+    dlg->Click(1070);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(drv.names().front(), "rf_M1_authentication2");
+}
+
+TEST_F(S50Test, AnOperationWithoutASelectedCardFindsItOnceFirst) {
+    drv.setStatus("rf_request", 0x14);
+    ReadSector(kWindows[0], 2);
+    EXPECT_EQ(drv.names(), Names(kFindCardCalls.begin(), kFindCardCalls.begin() + 4)) << "one attempt only";
+    EXPECT_EQ(sink.hint, ErrorHint(0x14, "rf_request"));
+}
+
+TEST_F(S50Test, KeyTypeAndSectorOfTheAuthenticationComeFromTheWindow) {
+    SelectCard();
+    for (const Window &w : kWindows) {
+        dlg->CheckDlgButton(w.radioKeyB, true);
+        drv.clearCalls();
+        ReadSector(w, 7);
+        EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x61, 28})) << w.read;
+        EXPECT_EQ(card.keys.back(), std::vector<unsigned char>(kKeyBytes.begin(), kKeyBytes.end()));
+    }
+}
+
+TEST_F(S50Test, AFailedAuthenticationClearsTheSelectionSoTheNextOperationFindsTheCard) {
+    SelectCard();
+    card.authStatus = 0x04;
+    ReadSector(kWindows[1], 3);
+    EXPECT_EQ(drv.names(), Names{"rf_M1_authentication2"});
+    EXPECT_EQ(sink.hint, ErrorHint(4, "rf_M1_authentication2"));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+    card.authStatus = 0;
+    drv.clearCalls();
+    ReadSector(kWindows[1], 3);
+    EXPECT_EQ(drv.names(), Concat({kFindCardCalls, {"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
+}
+
+// ---------------------------------------------------------------- read sector
+
+TEST_F(S50Test, ReadSectorShowsEachWindowsBlocksAndSplitsTheTrailer) {
+    SelectCard();
+    for (const Window &w : kWindows) {
+        drv.clearCalls();
+        ReadSector(w, 5);
+        EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
+        EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 20}));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(ArgsOf("rf_M1_read", i), (Args{0, 20 + i}));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(w.rows[i]), HexOf(card.Block(20 + i))) << w.read << " row " << i;
+        const auto trailer = card.Block(23);
+        EXPECT_EQ(Text(w.trailerKeyA), HexOf(Slice(trailer, 0, 6)));
+        EXPECT_EQ(Text(w.trailerAccess), HexOf(Slice(trailer, 6, 4)));
+        EXPECT_EQ(Text(w.trailerKeyB), HexOf(Slice(trailer, 10, 6)));
+        EXPECT_EQ(sink.hint, Msg(13));
+        EXPECT_EQ(sink.log.size(), 5u);
+    }
+}
+
+TEST_F(S50Test, AReadFailureOnBlockTwoLeavesRowsZeroAndOneAndClearsTheSelection) {
+    SelectCard();
+    const Window &w = kWindows[2];
+    for (int id : {w.rows[2], w.trailerKeyA}) Type(id, "FF");
+    card.readAnswers[4 * 9 + 2] = {0x0C, 16};
+    ReadSector(w, 9);
+    EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 3)}));
+    EXPECT_EQ(Text(w.rows[0]), HexOf(card.Block(36)));
+    EXPECT_EQ(Text(w.rows[1]), HexOf(card.Block(37)));
+    EXPECT_EQ(Text(w.rows[2]), "");
+    EXPECT_EQ(Text(w.trailerKeyA), "") << "the fields are emptied before reading";
+    EXPECT_EQ(sink.hint, ErrorHint(0x0C, "rf_M1_read"));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+
+    drv.clearCalls();
+    card.readAnswers.clear();
+    ReadSector(w, 9);
+    EXPECT_EQ(drv.names(), Concat({kFindCardCalls, {"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
+}
+
+TEST_F(S50Test, AShortBlockEndsTheReadAsAnError) {
+    SelectCard();
+    card.readAnswers[1] = {0, 4};
+    ReadSector(kWindows[0], 0);
+    EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 2)}));
+    EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "rf_M1_read");
+    EXPECT_EQ(Text(1076), HexOf(card.Block(0)));
+    EXPECT_EQ(Text(1077), "");
+    EXPECT_FALSE(dlg->m_bCardSelected);
+}
+
+// ---------------------------------------------------------------- write block
+
+TEST_F(S50Test, WriteBlockSendsTheRowZeroPaddedAfterAuthenticatingTheSector) {
+    SelectCard();
+    for (const Window &w : kWindows) {
+        for (int block = 0; block < 3; ++block) {
+            drv.clearCalls();
+            Type(w.rows[block], "0102030405");
+            WriteBlock(w, 6, block);
+            EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_write"})) << w.write;
+            EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 24}));
+            EXPECT_EQ(ArgsOf("rf_M1_write"), (Args{0, 24 + block}));
+            EXPECT_EQ(card.Block(24 + block),
+                      (std::vector<unsigned char>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            EXPECT_EQ(sink.hint, Msg(15));
+            EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_authentication2", "rf_M1_write"}));
+        }
+    }
+    EXPECT_TRUE(host.boxes.empty()) << "blocks 0..2 never ask the trailer question";
+}
+
+TEST_F(S50Test, WritingTheTrailerAsksFirstAndCancelMakesNoCall) {
+    const Window &w = kWindows[0];
+    host.answers = {platform::IDCANCEL};
+    WriteBlock(w, 0, 3);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "你确实需要写入第3块号的数据吗?此操作有可能造成卡的不可用!");
+    EXPECT_EQ(host.boxes[0].caption, "Warning");
+    EXPECT_EQ(host.boxes[0].style, unsigned(platform::MB_OKCANCEL | platform::MB_ICONWARNING));
+    EXPECT_EQ(drv.names(), kFindCardCalls) << "only the find card of the preamble";
+    EXPECT_EQ(sink.log.size(), kFindCardCalls.size());
+    EXPECT_TRUE(dlg->m_bCardSelected);
+}
+
+TEST_F(S50Test, TheTrailerIsComposedFromItsThreeFieldsWithAnEmptyKeyBAsZeros) {
+    SelectCard();
+    const Window &w = kWindows[1];
+    Type(w.trailerKeyA, "FFFFFFFFFFFF");
+    Type(w.trailerAccess, "FF078069");
+    Type(w.trailerKeyB, "");
+    for (int sector : {0, 11, 15}) {
+        drv.clearCalls();
+        host.clear();
+        WriteBlock(w, sector, 3);
+        EXPECT_EQ(host.boxes.size(), 1u) << "asked every time, for every sector";
+        EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 4 * sector}));
+        EXPECT_EQ(ArgsOf("rf_M1_write"), (Args{0, 4 * sector + 3}));
+        EXPECT_EQ(card.Block(4 * sector + 3), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                                         0x07, 0x80, 0x69, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+TEST_F(S50Test, AFailedWriteIsReportedClearsTheSelectionAndIsNotLogged) {
+    SelectCard();
+    card.writeStatus = 0x22;
+    WriteBlock(kWindows[0], 1, 1);
+    EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_write"}));
+    EXPECT_EQ(sink.hint, ErrorHint(0x22, "rf_M1_write"));
+    EXPECT_EQ(sink.logNames(), QStringList{"rf_M1_authentication2"});
+    EXPECT_FALSE(dlg->m_bCardSelected);
+}
+
+TEST_F(S50Test, WriteButtonIsEnabledExactlyOffSectorZeroBlockZero) {
+    for (const Window &w : kWindows) {
+        Choose(w.sectorList, 4);
+        EXPECT_TRUE(dlg->IsItemEnabled(w.write));
+        Choose(w.blockList, 2);
+        EXPECT_TRUE(dlg->IsItemEnabled(w.write));
+        Choose(w.sectorList, 0);
+        EXPECT_TRUE(dlg->IsItemEnabled(w.write));
+        Choose(w.blockList, 0);
+        EXPECT_FALSE(dlg->IsItemEnabled(w.write));
+    }
+    // Each window's lists drive only its own button.
+    Choose(kWindows[0].sectorList, 1);
+    EXPECT_TRUE(dlg->IsItemEnabled(kWindows[0].write));
+    EXPECT_FALSE(dlg->IsItemEnabled(kWindows[1].write));
+    EXPECT_FALSE(dlg->IsItemEnabled(kWindows[2].write));
+}
+
+// ---------------------------------------------------------------- purse
+
+struct PurseCase {
+    int button;
+    const char *function;
+    int message;
+};
+
+TEST_F(S50Test, PurseOperationsAuthenticateTheSectorAndCallWithTheDecimalValue) {
+    SelectCard();
+    for (PurseCase c : {PurseCase{1056, "rf_M1_initval", 9}, {1057, "rf_M1_increment", 10},
+                        {1059, "rf_M1_decrement", 11}}) {
+        drv.clearCalls();
+        Type(1053, kKey);
+        dlg->CheckDlgButton(1052, true);
+        Choose(1050, 3);
+        Choose(1058, 2);
+        Type(1054, "-250");
+        dlg->Click(c.button);
+        EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", c.function}));
+        EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x61, 12}));
+        EXPECT_EQ(ArgsOf(c.function), (Args{0, 14, -250}));
+        EXPECT_EQ(sink.hint, Msg(c.message));
+        EXPECT_EQ(Text(1054), "-250") << "the value fields are not refreshed";
+    }
+}
+
+TEST_F(S50Test, APurseCallFailureIsReportedWithItsOwnNameAndClearsTheSelection) {
+    SelectCard();
+    Type(1053, kKey);
+    Type(1054, "5");
+    drv.setStatus("rf_M1_decrement", 0x09);
+    dlg->Click(1059);
+    EXPECT_EQ(sink.hint, ErrorHint(9, "rf_M1_decrement"));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+}
+
+TEST_F(S50Test, AMissingPurseValueIsRefusedAfterTheAuthentication) {
+    SelectCard();
+    Type(1053, kKey);
+    for (const char *text : {"", "-1", "4294967295"}) {
+        drv.clearCalls();
+        host.clear();
+        Type(1054, QString::fromUtf8(text));
+        dlg->Click(1056);
+        EXPECT_EQ(drv.names(), Names{"rf_M1_authentication2"}) << text;
+        ASSERT_EQ(host.boxes.size(), 1u) << text;
+        EXPECT_EQ(host.boxes[0].text, "请在数据区输入数据");
+        EXPECT_EQ(host.boxes[0].caption, "Warning");
+        EXPECT_EQ(host.boxes[0].style & 0xF0, unsigned(platform::MB_ICONWARNING));
+        EXPECT_TRUE(dlg->m_bCardSelected);
+    }
+}
+
+TEST_F(S50Test, BalanceShowsTheValueInBothFields) {
+    SelectCard();
+    Type(1053, kKey);
+    Choose(1050, 15);
+    Choose(1058, 1);
+    card.purseValue = -5;
+    dlg->Click(1060);
+    EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_readval"}));
+    EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 60}));
+    EXPECT_EQ(ArgsOf("rf_M1_readval"), (Args{0, 61}));
+    EXPECT_EQ(Text(1054), "-5");
+    EXPECT_EQ(Text(1055), "FBFFFFFF");
+    EXPECT_EQ(sink.hint, Msg(12));
+    EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_authentication2", "rf_M1_readval"}));
+}
+
+TEST_F(S50Test, BalanceEmptiesTheValueFieldsBeforeItTalksToTheCard) {
+    SelectCard();
+    Type(1053, kKey);
+    Type(1054, "77");
+    card.purseStatus = 0x08;
+    dlg->Click(1060);
+    EXPECT_EQ(Text(1054), "0");
+    EXPECT_EQ(Text(1055), "");
+    EXPECT_EQ(sink.hint, ErrorHint(8, "rf_M1_readval"));
+    EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_authentication2", "rf_M1_readval"}));
+    EXPECT_FALSE(dlg->m_bCardSelected);
+}
+
+TEST_F(S50Test, PurseSectorChangeRebuildsTheBlockListKeepingTheBlock) {
+    struct Step {
+        int sector;
+        int expectedBlock;
+        std::vector<int> items;
+    };
+    Choose(1058, 2);
+    for (Step s : {Step{5, 2, {0, 1, 2}}, {0, 2, {1, 2}}, {9, 2, {0, 1, 2}}}) {
+        Choose(1050, s.sector);
+        EXPECT_EQ(dlg->SelectedData(1058), s.expectedBlock) << s.sector;
+        std::vector<int> items;
+        for (int i = 0; i < dlg->Combo(1058)->count(); ++i) items.push_back(dlg->Combo(1058)->itemData(i).toInt());
+        EXPECT_EQ(items, s.items);
+    }
+    Choose(1058, 0);
+    Choose(1050, 0);
+    EXPECT_EQ(dlg->SelectedData(1058), 1) << "sector 0 has no purse block 0";
+    Choose(1050, 4);
+    EXPECT_EQ(dlg->SelectedData(1058), 1);
+}
+
+TEST_F(S50Test, TheValueFieldsFollowEachOther) {
+    struct Case {
+        int typedInto;
+        const char *text;
+        const char *decimal;
+        const char *hex;
+    };
+    const Case cases[] = {
+        {1054, "-5", "-5", "FBFFFFFF"},
+        {1054, "255", "255", "FF000000"},
+        {1054, "", "", "FFFFFFFF"},
+        {1054, "  +12abc", "  +12abc", "0C000000"},
+        {1054, "4294967296", "4294967296", "00000000"},
+        {1055, "64", "100", "64"},
+        {1055, "6", "6", "6"},
+        {1055, "", "0", ""},
+        {1055, "FFFFFFFF", "-1", "FFFFFFFF"},
+    };
+    for (const Case &c : cases) {
+        Type(c.typedInto, QString::fromUtf8(c.text));
+        EXPECT_EQ(Text(1054), c.decimal) << c.typedInto << " " << c.text;
+        EXPECT_EQ(Text(1055), c.hex) << c.typedInto << " " << c.text;
+    }
+}
+
+TEST_F(S50Test, LettersTypedIntoTheDecimalFieldAreDropped) {
+    QWidget *field = dlg->GetDlgItem(1054);
+    for (QChar ch : QStringLiteral("-5xZ")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(Text(1054), "-5");
+    EXPECT_EQ(Text(1055), "FBFFFFFF");
+}
+
+} // namespace
