@@ -1,5 +1,8 @@
 #include "ui/panels/PanelTable.h"
 
+#include "ui/panels/iso14443a/CMifareS50Dlg.h"
+#include "ui/panels/iso14443a/CMifareS70Dlg.h"
+#include "ui/panels/iso14443a/CUltraLightDlg.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
 
@@ -11,6 +14,9 @@
 PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
                                [[maybe_unused]] QWidget *parent) {
     switch (code) {
+    case 0: return {new CUltraLightDlg(parent), PanelPlacement::Centred};
+    case 1: return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
+    case 2: return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
     case 25: return {new CTestDlg(parent), PanelPlacement::Centred};
     case 255: return {new CPortSetDlg(parent), PanelPlacement::Centred};
     default: return {};
