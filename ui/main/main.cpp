@@ -35,7 +35,7 @@ int main(int argc, char *argv[]) {
             new QuitAfterFirstPaint(frame.get());
             return true;
         },
-        [&] { frame->showMaximized(); },
+        [&] { frame->ShowMaximized(); },
         [&] {
             frame->ShowCardTypeAtStartup();
             frame->repaint();

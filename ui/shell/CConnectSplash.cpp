@@ -12,8 +12,8 @@
 namespace {
 const QColor kTextColour{255, 0, 0};
 
-// A calm blue backdrop with a card lying in a reader's field, on the left,
-// so that the text in the middle stays readable.
+// A calm blue backdrop with a card over a reader's field in the lower left
+// corner, clear of the text in the middle.
 QPixmap DrawPicture() {
     QPixmap picture(CConnectSplash::kWidth, CConnectSplash::kHeight);
     QPainter p(&picture);
@@ -23,24 +23,25 @@ QPixmap DrawPicture() {
     sky.setColorAt(1.0, QColor(186, 206, 228));
     p.fillRect(picture.rect(), sky);
 
-    QRadialGradient glow(70, 190, 170);
+    const QPointF antenna(34, 236);
+    QRadialGradient glow(antenna, 120);
     glow.setColorAt(0.0, QColor(255, 255, 255, 150));
     glow.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.fillRect(picture.rect(), glow);
 
     // Field lines around the reader's antenna.
-    p.setPen(QPen(QColor(120, 150, 190, 110), 3));
-    for (int r = 40; r <= 160; r += 30) p.drawArc(QRectF(70 - r, 190 - r, 2 * r, 2 * r), 0, 90 * 16);
+    p.setPen(QPen(QColor(120, 150, 190, 110), 2.5));
+    for (int r = 20; r <= 68; r += 16) p.drawArc(QRectF(antenna.x() - r, antenna.y() - r, 2 * r, 2 * r), 0, 90 * 16);
 
     // The card, tilted, with its chip.
-    p.translate(70, 190);
-    p.rotate(-18);
+    p.translate(58, 236);
+    p.rotate(-15);
     QPainterPath card;
-    card.addRoundedRect(QRectF(-10, -70, 110, 70), 8, 8);
-    p.fillPath(card, QColor(250, 250, 252, 230));
-    p.setPen(QPen(QColor(110, 135, 170), 2));
+    card.addRoundedRect(QRectF(0, -44, 70, 44), 6, 6);
+    p.fillPath(card, QColor(250, 250, 252, 235));
+    p.setPen(QPen(QColor(110, 135, 170), 1.5));
     p.drawPath(card);
-    p.fillRect(QRectF(8, -52, 22, 17), QColor(214, 184, 96));
+    p.fillRect(QRectF(10, -33, 14, 11), QColor(214, 184, 96));
     p.end();
     return picture;
 }

@@ -15,8 +15,10 @@
 #include "ui/shell/Messages.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -99,6 +101,11 @@ void CMainFrame::ShowStartingValues() {
     SetPortText(static_cast<int>(s.ComPort));
     SetBaudText(BaudOfIndex(s.BaudRate));
     SetCardTypeText(CurrentCard());
+}
+
+void CMainFrame::ShowMaximized() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
 int CMainFrame::IdealPanelHeight(int screenHeight) { return (4 * screenHeight - 360) / 5; }

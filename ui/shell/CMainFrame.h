@@ -29,6 +29,10 @@ public:
                         QWidget *parent = nullptr);
     ~CMainFrame() override;
 
+    // Shows the window over the whole available screen, also where no
+    // window manager maximizes it.
+    void ShowMaximized();
+
     // Card selection and the start-up steps.
     void SelectCardType(int code);
     void ShowPortSettings();
