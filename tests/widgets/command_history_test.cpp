@@ -1,0 +1,146 @@
+#include "ui/shell/CCommandHistory.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+QByteArray U32(quint32 value) {
+    uchar raw[4];
+    qToLittleEndian(value, raw);
+    return QByteArray(reinterpret_cast<const char *>(raw), 4);
+}
+
+QByteArray Entry(const QByteArray &text) { return U32(static_cast<quint32>(text.size())) + text; }
+
+QStringList Texts(const CCommandHistory &history) {
+    QStringList texts;
+    for (int i = 0; i < history.GetCount(); ++i) texts << QString::fromLatin1(*history.GetAt(i));
+    return texts;
+}
+
+class CommandHistoryFile : public ::testing::Test {
+protected:
+    QString Write(const QByteArray &bytes) {
+        QFile file(m_path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return m_path;
+    }
+    QByteArray Read() const {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path = m_dir.filePath("cosbooks.j");
+};
+
+TEST(CommandHistory, OnlyARepeatOfTheNewestEntryIsDropped) {
+    CCommandHistory history;
+    for (const char *text : {"00A4", "00A4", "0084", "00A4", "", ""}) history.Add(text);
+    EXPECT_EQ(Texts(history), QStringList({"00A4", "0084", "00A4", ""}));
+}
+
+TEST(CommandHistory, KeepsTheNewest201) {
+    CCommandHistory history;
+    for (int i = 1; i <= 250; ++i) history.Add(QByteArray::number(i));
+    ASSERT_EQ(history.GetCount(), 201);
+    EXPECT_EQ(*history.GetAt(0), "50");
+    EXPECT_EQ(*history.GetAt(200), "250");
+    EXPECT_EQ(history.GetAt(201), nullptr);
+    EXPECT_EQ(history.GetAt(-1), nullptr);
+    history.Clear();
+    EXPECT_EQ(history.GetCount(), 0);
+}
+
+TEST_F(CommandHistoryFile, SavesTheFormatByteForByte) {
+    CCommandHistory history;
+    ASSERT_TRUE(history.Save(m_path));
+    EXPECT_EQ(Read(), QByteArray(4, '\0'));
+    history.Add("00A4040000");
+    history.Add("");
+    history.Add("80CA");
+    ASSERT_TRUE(history.Save(m_path));
+    EXPECT_EQ(Read(), U32(3) + Entry("00A4040000") + Entry("") + Entry("80CA"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"cosbooks.j"}); // no temporary left
+}
+
+TEST_F(CommandHistoryFile, LoadsWhatItSaved) {
+    CCommandHistory saved;
+    for (const char *text : {"0084000008", "", "00B0000010"}) saved.Add(text);
+    ASSERT_TRUE(saved.Save(m_path));
+    CCommandHistory loaded;
+    EXPECT_TRUE(loaded.Load(m_path));
+    EXPECT_EQ(Texts(loaded), Texts(saved));
+}
+
+TEST_F(CommandHistoryFile, LoadAppliesTheDuplicateRuleAndTheCap) {
+    CCommandHistory history;
+    history.Add("AA");
+    QByteArray file = U32(303) + Entry("AA") + Entry("") + Entry("");
+    for (int i = 0; i < 300; ++i) file += Entry(QByteArray::number(i));
+    ASSERT_TRUE(history.Load(Write(file)));
+    ASSERT_EQ(history.GetCount(), 201);
+    EXPECT_EQ(*history.GetAt(0), "99");
+    EXPECT_EQ(*history.GetAt(200), "299");
+}
+
+TEST_F(CommandHistoryFile, DamagedFilesKeepTheEntriesBeforeTheDamage) {
+    const struct {
+        const char *what;
+        QByteArray file;
+        bool ok;
+        QStringList entries;
+    } cases[] = {
+        {"empty history", U32(0), true, {}},
+        {"two empty entries in a row", U32(2) + Entry("") + Entry(""), true, {""}},
+        {"count larger than the entries", U32(3) + Entry("0084") + Entry("00A4"), false, {"0084", "00A4"}},
+        {"no count at all", QByteArray("\x01\x00", 2), false, {}},
+        {"empty file", QByteArray(), false, {}},
+        {"cut inside a length", U32(2) + Entry("0084") + QByteArray("\x04\x00", 2), false, {"0084"}},
+        {"cut inside a text", U32(2) + Entry("0084") + U32(8) + "00A4", false, {"0084"}},
+        {"length far beyond the file", U32(2) + Entry("0084") + U32(0xFFFFFFFFu) + "00A4", false, {"0084"}},
+        {"length one past the file", U32(1) + U32(5) + "0084", false, {}},
+        {"huge count of nothing", U32(0xFFFFFFFFu), false, {}},
+    };
+    for (const auto &c : cases) {
+        CCommandHistory history;
+        EXPECT_EQ(history.Load(Write(c.file)), c.ok) << c.what;
+        EXPECT_EQ(Texts(history), c.entries) << c.what;
+    }
+}
+
+TEST_F(CommandHistoryFile, MissingFileLeavesTheHistoryAsItWas) {
+    CCommandHistory history;
+    history.Add("00A4");
+    EXPECT_FALSE(history.Load(m_dir.filePath("absent.j")));
+    EXPECT_EQ(Texts(history), QStringList{"00A4"});
+}
+
+TEST_F(CommandHistoryFile, SaveReplacesTheWholeFileOrFails) {
+    Write(U32(2) + Entry("0084000008") + Entry("00A4040000"));
+    CCommandHistory history;
+    history.Add("80CA");
+    ASSERT_TRUE(history.Save(m_path));
+    EXPECT_EQ(Read(), U32(1) + Entry("80CA")); // nothing of the longer old file remains
+    const QString lost = m_dir.filePath("no/such/folder/cosbooks.j");
+    EXPECT_FALSE(history.Save(lost));
+    EXPECT_FALSE(QFile::exists(lost));
+}
+
+TEST_F(CommandHistoryFile, FilesGoBesideTheExecutableWhenItsFolderIsWritable) {
+    platform::SetExecutableDirForTesting(m_dir.path());
+    EXPECT_EQ(CCommandHistory::FilePath("cpubooks.j"), m_dir.filePath("cpubooks.j"));
+    platform::SetExecutableDirForTesting(QString());
+}
+
+} // namespace

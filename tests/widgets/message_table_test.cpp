@@ -1,0 +1,83 @@
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessageTable : public ::testing::Test {
+protected:
+    ~MessageTable() override { g_nLanguage = m_saved; }
+    int m_saved = g_nLanguage;
+};
+
+TEST_F(MessageTable, EveryEntryExistsInBothLanguagesAndNothingOutside) {
+    for (int lang : {0, 1})
+        for (int n = 0; n < kMessageCount; ++n) EXPECT_STRNE(MessageText(lang, n), "") << lang << " M" << n;
+    EXPECT_STREQ(MessageText(0, -1), "");
+    EXPECT_STREQ(MessageText(0, kMessageCount), "");
+    EXPECT_STREQ(MessageText(2, 0), "");
+    EXPECT_STREQ(MessageText(-1, 0), "");
+}
+
+TEST_F(MessageTable, TextsAreStoredExactly) {
+    const struct { int lang, n; const char *text; } cases[] = {
+        {0, 0, "呼叫成功"},
+        {0, 1, "呼叫失败,   错误代码：0x%02x"},
+        {1, 1, "Communication failed,   Error Code：0x%02x"},
+        {0, 4, " ,函数: "},
+        {1, 4, " ,function: "},
+        {0, 5, "端口未打开"},
+        {1, 5, "Port did't opened"},
+        {1, 8, "Input date please!"},
+        {0, 14, "你确实需要写入第3块号的数据吗?此操作有可能造成卡的不可用!"},
+        {1, 27, "GInput 8 byte in Gc text please!"},
+        {0, 29, "Configuration zone需要3个Byte 的密码!!"},
+        {0, 37, "ISO15693_Lock_DSFID 操作成功"},
+        {0, 47, "星期 %d "},
+        {1, 47, "week %d "},
+        {1, 52, "Input 2 byte in DeveicID text please!"},
+        {1, 63, "Disconnect succeddful"},
+        {1, 64, "Opend port failed"},
+        {0, 68, "Page3数据区需要8个Bytes!"},
+        {1, 68, "Input 8 byte in page3 text please!"},
+    };
+    for (const auto &c : cases) EXPECT_STREQ(MessageText(c.lang, c.n), c.text) << c.lang << " M" << c.n;
+}
+
+TEST_F(MessageTable, SharedTexts) {
+    EXPECT_STREQ(MessageText(1, 0), MessageText(1, 3));
+    EXPECT_STRNE(MessageText(0, 0), MessageText(0, 3));
+    for (int lang : {0, 1}) EXPECT_STREQ(MessageText(lang, 17), MessageText(lang, 30));
+}
+
+TEST_F(MessageTable, MsgFollowsTheLanguage) {
+    g_nLanguage = 0;
+    EXPECT_EQ(Msg(5), QString::fromUtf8("端口未打开"));
+    g_nLanguage = 1;
+    EXPECT_EQ(Msg(5), "Port did't opened");
+    EXPECT_EQ(Msg(99), "");
+}
+
+TEST_F(MessageTable, FormattedEntries) {
+    const struct { int lang, n; long long value; const char *text; } cases[] = {
+        {1, 1, 0x14, "Communication failed,   Error Code：0x14"},
+        {1, 1, 5, "Communication failed,   Error Code：0x05"},
+        {1, 1, -1, "Communication failed,   Error Code：0xffffffff"},
+        {1, 1, -2, "Communication failed,   Error Code：0xfffffffe"},
+        {0, 1, -1, "呼叫失败,   错误代码：0xffffffff"},
+        {0, 1, 0x1234, "呼叫失败,   错误代码：0x1234"},
+        {1, 25, 3, "Read Page: 3 error!"},
+        {0, 25, 12, "读Page: 12 页发生错误!"},
+        {1, 47, 2, "week 2 "},
+        {0, 47, 7, "星期 7 "},
+        {1, 57, -1, "Read block: -1 error!"},
+        {1, 3, 9, "Communication successful"}, // no format: the text as it is
+    };
+    for (const auto &c : cases) {
+        g_nLanguage = c.lang;
+        EXPECT_EQ(MsgF(c.n, c.value), QString::fromUtf8(c.text)) << c.lang << " M" << c.n << " " << c.value;
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "ui/shell/HexCodec.h"
+
+namespace {
+
+const char kDigits[] = "0123456789ABCDEF";
+
+} // namespace
+
+QString HexPair(unsigned char byte) {
+    const QChar pair[2] = {QChar(kDigits[byte >> 4]), QChar(kDigits[byte & 0x0F])};
+    return QString(pair, 2);
+}
+
+int HexNibble(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    return u; // not a digit: its own code stands in for the nibble
+}
+
+unsigned char HexByte(const QChar *chars, int count) {
+    if (count == 2) return static_cast<unsigned char>(16 * HexNibble(chars[0]) + HexNibble(chars[1]));
+    if (count == 1) return static_cast<unsigned char>(HexNibble(chars[0]));
+    return 0;
+}
+
+QString BytesToHex(const unsigned char *bytes, int length) {
+    QString text;
+    if (bytes == nullptr || length <= 0) return text;
+    text.reserve(2 * length);
+    for (int i = 0; i < length; ++i) {
+        text.append(QChar(kDigits[bytes[i] >> 4]));
+        text.append(QChar(kDigits[bytes[i] & 0x0F]));
+    }
+    return text;
+}
+
+QString BytesToHex(const QByteArray &bytes) {
+    return BytesToHex(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                      static_cast<int>(bytes.size()));
+}
+
+QByteArray HexToBytes(const QString &text) {
+    const int length = static_cast<int>(text.size());
+    QByteArray bytes;
+    bytes.reserve((length + 1) / 2);
+    const QChar *chars = text.constData();
+    for (int i = 0; i + 1 < length; i += 2) bytes.append(static_cast<char>(HexByte(chars + i, 2)));
+    if (length % 2 == 1) bytes.append(static_cast<char>(HexByte(chars + length - 1, 1)));
+    return bytes;
+}
