@@ -82,24 +82,24 @@ void TForm1::buildKeyRow() {
     m_le_xlh = addLabeledEdit("le_xlh", QStringLiteral("序列号："), {154, 119, 109, 24});
     m_le_xlh->fitHexDigits(2 * kSerialLength);
 
-    m_rg_key = new QGroupBox(QStringLiteral("密钥选择"), this);
-    m_rg_key->setObjectName(QStringLiteral("rg_key"));
-    m_rg_key->setGeometry(278, 116, 171, 37);
+    auto *rg_key = new QGroupBox(QStringLiteral("密钥选择"), this);
+    rg_key->setObjectName(QStringLiteral("rg_key"));
+    rg_key->setGeometry(278, 116, 171, 37);
     // The caption sits on the frame's top edge, as a radio group draws it;
     // a caption above the frame would leave no room for the buttons.
-    m_rg_key->setStyleSheet(QStringLiteral(
+    rg_key->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); margin-top: 8px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     // Two columns under the caption, as a two-column radio group lays them out.
-    const int column = (m_rg_key->width() - 8) / 2;
-    m_keyA = new QRadioButton(QStringLiteral("A密钥"), m_rg_key);
-    m_keyB = new QRadioButton(QStringLiteral("B密钥"), m_rg_key);
+    const int column = (rg_key->width() - 8) / 2;
+    m_keyA = new QRadioButton(QStringLiteral("A密钥"), rg_key);
+    auto *keyB = new QRadioButton(QStringLiteral("B密钥"), rg_key);
     m_keyA->setGeometry(6, 16, column, 20);
-    m_keyB->setGeometry(6 + column, 16, column, 20);
+    keyB->setGeometry(6 + column, 16, column, 20);
     m_keyA->setChecked(true);
     // A style sheet on the group stops the form's font reaching its buttons.
     m_keyA->setFont(font());
-    m_keyB->setFont(font());
+    keyB->setFont(font());
 }
 
 void TForm1::buildBlockRow(const QString &initialKey) {

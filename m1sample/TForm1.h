@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -65,9 +64,7 @@ private:
     LabeledEdit *m_le_xlh = nullptr;
     LabeledEdit *m_le_akey = nullptr;
     LabeledEdit *m_le_sj = nullptr;
-    QGroupBox *m_rg_key = nullptr;
     QRadioButton *m_keyA = nullptr;
-    QRadioButton *m_keyB = nullptr;
     QLabel *m_lb_info = nullptr;
 };
 
