@@ -7,15 +7,45 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlix {
 
 namespace {
 
 // Far above any real bench (a 4K card is some 9 KB of text).
-constexpr std::uintmax_t kMaxBenchFileSize = 16u << 20;
+constexpr off_t kMaxBenchFileSize = 16 << 20;
+
+// What keeps the open file from being read as a bench, if anything.
+std::string unreadable(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (info.st_size > kMaxBenchFileSize) return "larger than 16 MiB";
+    return {};
+}
+
+std::string readAll(int fd, std::string &text) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return {};
+        if (n > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR)
+            return std::strerror(errno);
+    }
+}
+
+std::string readWholeFile(const std::filesystem::path &path, std::string &text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string problem = fd < 0 ? std::strerror(errno) : unreadable(fd);
+    if (problem.empty()) problem = readAll(fd, text);
+    if (fd >= 0) ::close(fd);
+    return problem.empty() ? "" : "cannot read the bench file " + path.string() + ": " + problem;
+}
 
 } // namespace
 
@@ -51,19 +81,8 @@ std::optional<Bench> BenchFile::loadLocked(std::string &error) {
 }
 
 std::optional<Bench> BenchFile::read(std::string &error) const {
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(m_path, ec);
-    if (!ec && size > kMaxBenchFileSize) {
-        error = "the bench file " + m_path.string() + " is not valid: larger than 16 MiB";
-        return std::nullopt;
-    }
-    std::ifstream in(m_path, std::ios::binary);
     std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        error = "cannot read the bench file " + m_path.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (error = readWholeFile(m_path, text); !error.empty()) return std::nullopt;
     std::string reason;
     std::optional<Bench> bench = benchFromJson(text, reason);
     if (!bench) error = "the bench file " + m_path.string() + " is not valid: " + reason;

@@ -22,10 +22,11 @@ struct BadField : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The member `key` of the object at `where` ("" for the top level).
 const json &member(const json &object, const char *key, const std::string &where) {
-    if (!object.is_object()) throw BadField(where + ": not an object");
+    if (!object.is_object()) throw BadField((where.empty() ? "the bench" : where) + ": not an object");
     auto it = object.find(key);
-    if (it == object.end()) throw BadField(where + "." + key + ": missing");
+    if (it == object.end()) throw BadField((where.empty() ? "" : where + ".") + key + ": missing");
     return *it;
 }
 
@@ -151,10 +152,10 @@ std::optional<Bench> benchFromJson(const std::string &text, std::string &error) 
         return std::nullopt;
     }
     try {
-        integerIn(member(root, "version", "bench"), kFormatVersion, kFormatVersion, "version");
+        integerIn(member(root, "version", ""), kFormatVersion, kFormatVersion, "version");
         Bench bench;
-        bench.reader = readerFrom(member(root, "reader", "bench"));
-        bench.cards = cardsFrom(member(root, "cards", "bench"));
+        bench.reader = readerFrom(member(root, "reader", ""));
+        bench.cards = cardsFrom(member(root, "cards", ""));
         return bench;
     } catch (const BadField &bad) {
         error = bad.what();

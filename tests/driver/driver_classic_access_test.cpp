@@ -17,7 +17,7 @@ bool lets(const char *who, KeyType key) { return std::string(who).find(key == Ke
 
 const char *keyName(KeyType key) { return key == KeyType::A ? "key A" : "key B"; }
 
-TEST(AccessBytes, DecodeAsTheDatasheetCodesThem) {
+TEST(DriverAccessBytes, DecodeAsTheDatasheetCodesThem) {
     struct Case {
         const char *bytes;
         std::array<uint8_t, 4> conditions;
@@ -38,7 +38,7 @@ TEST(AccessBytes, DecodeAsTheDatasheetCodesThem) {
     }
 }
 
-TEST(AccessBytes, AnInvertedCopyThatDisagreesIsNoCondition) {
+TEST(DriverAccessBytes, AnInvertedCopyThatDisagreesIsNoCondition) {
     for (const char *bytes : {"FF0781", "FE0780", "FF0680", "000000", "FFFFFF"}) {
         std::vector<uint8_t> b = hex(bytes);
         EXPECT_FALSE(AccessConditions::decode(b.data())) << bytes;
@@ -89,7 +89,7 @@ const DataRow kDataRows[] = {
     {"101", "B", "", "", ""},        {"111", "", "", "", ""},
 };
 
-TEST(DataBlockAccess, FollowsTheDatasheetTableForBothKeys) {
+TEST(DriverDataBlockAccess, FollowsTheDatasheetTableForBothKeys) {
     for (const DataRow &row : kDataRows) {
         for (KeyType key : {KeyType::A, KeyType::B}) {
             SectorUnderTest sector(condition(row.bits), condition("011"));
@@ -122,7 +122,7 @@ const TrailerRow kTrailerRows[] = {
     {"101", "", "", "AB", "B", "", ""},    {"111", "", "", "AB", "", "", ""},
 };
 
-TEST(TrailerAccess, ReadsShowOnlyWhatTheKeyMayRead) {
+TEST(DriverTrailerAccess, ReadsShowOnlyWhatTheKeyMayRead) {
     for (const TrailerRow &row : kTrailerRows) {
         for (KeyType key : {KeyType::A, KeyType::B}) {
             SectorUnderTest sector(0, condition(row.bits));
@@ -146,7 +146,7 @@ TEST(TrailerAccess, ReadsShowOnlyWhatTheKeyMayRead) {
     }
 }
 
-TEST(TrailerAccess, WritesChangeOnlyWhatTheKeyMayWrite) {
+TEST(DriverTrailerAccess, WritesChangeOnlyWhatTheKeyMayWrite) {
     for (const TrailerRow &row : kTrailerRows) {
         for (KeyType key : {KeyType::A, KeyType::B}) {
             SectorUnderTest sector(0, condition(row.bits));
@@ -166,7 +166,7 @@ TEST(TrailerAccess, WritesChangeOnlyWhatTheKeyMayWrite) {
     }
 }
 
-TEST(TrailerAccess, AKeyBThatCanBeReadAuthenticatesButOpensNothing) {
+TEST(DriverTrailerAccess, AKeyBThatCanBeReadAuthenticatesButOpensNothing) {
     // The transport configuration lets key A read key B.
     CardRecord record = blankCard(CardType::Classic1K, hex("11223344"), "card", Place::Field);
     TypeAField field;

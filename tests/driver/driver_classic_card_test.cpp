@@ -10,7 +10,7 @@ using driver_test::hex;
 
 const std::vector<uint8_t> kTransportKey(6, 0xFF);
 
-TEST(ClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
+TEST(DriverClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
     ClassicLayout layout(CardType::Classic4K);
     EXPECT_EQ(layout.sectorCount(), 40);
     struct Case {
@@ -30,7 +30,7 @@ TEST(ClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
     EXPECT_EQ(ClassicLayout(CardType::Classic1K).sectorCount(), 16);
 }
 
-TEST(BlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
+TEST(DriverBlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
     for (CardType type : {CardType::Classic1K, CardType::Classic4K}) {
         CardRecord card = blankCard(type, hex("5C3E9A21"), "card", Place::Field);
         const CardTypeInfo &info = cardTypeInfo(type);
@@ -44,7 +44,7 @@ TEST(BlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
     }
 }
 
-class ClassicCardTest : public ::testing::Test {
+class DriverClassicCard : public ::testing::Test {
 protected:
     void SetUp() override {
         m_record = blankCard(CardType::Classic4K, hex("7D10E462"), "card", Place::Field);
@@ -63,7 +63,7 @@ protected:
     ClassicCard *m_card = nullptr;
 };
 
-TEST_F(ClassicCardTest, TheTransportKeyOpensASectorForReadingAndWriting) {
+TEST_F(DriverClassicCard, TheTransportKeyOpensASectorForReadingAndWriting) {
     ASSERT_EQ(authenticate(176), Status::Ok);
     std::vector<uint8_t> data = hex("00112233445566778899AABBCCDDEEFF");
     EXPECT_EQ(m_card->writeBlock(190, data.data()), Status::Ok);
@@ -74,7 +74,7 @@ TEST_F(ClassicCardTest, TheTransportKeyOpensASectorForReadingAndWriting) {
     EXPECT_EQ(toHex(read, 16), "000000000000FF078069FFFFFFFFFFFF") << "key A reads as zeros";
 }
 
-TEST_F(ClassicCardTest, AWrongKeyIsRefusedAndTheCardMustBeSelectedAgain) {
+TEST_F(DriverClassicCard, AWrongKeyIsRefusedAndTheCardMustBeSelectedAgain) {
     std::vector<uint8_t> wrong = hex("FFFFFFFFFFFE");
     EXPECT_EQ(m_card->authenticate(KeyType::A, 4, wrong.data()), Status::AuthFailed);
     EXPECT_FALSE(m_card->isActive());
@@ -82,7 +82,7 @@ TEST_F(ClassicCardTest, AWrongKeyIsRefusedAndTheCardMustBeSelectedAgain) {
     EXPECT_EQ(authenticate(4), Status::Ok);
 }
 
-TEST_F(ClassicCardTest, ASessionCoversItsOwnSectorOnly) {
+TEST_F(DriverClassicCard, ASessionCoversItsOwnSectorOnly) {
     ASSERT_EQ(authenticate(4), Status::Ok);
     uint8_t read[16];
     EXPECT_EQ(m_card->readBlock(7, read), Status::Ok);
@@ -90,7 +90,7 @@ TEST_F(ClassicCardTest, ASessionCoversItsOwnSectorOnly) {
     EXPECT_FALSE(m_card->isActive()) << "a refused command ends the session";
 }
 
-TEST_F(ClassicCardTest, TheManufacturerBlockIsReadOnly) {
+TEST_F(DriverClassicCard, TheManufacturerBlockIsReadOnly) {
     ASSERT_EQ(authenticate(0), Status::Ok);
     std::string before = block(0);
     std::vector<uint8_t> data(16, 0x55);
@@ -98,7 +98,7 @@ TEST_F(ClassicCardTest, TheManufacturerBlockIsReadOnly) {
     EXPECT_EQ(block(0), before);
 }
 
-TEST_F(ClassicCardTest, IncrementAndDecrementGoThroughTheTransferBuffer) {
+TEST_F(DriverClassicCard, IncrementAndDecrementGoThroughTheTransferBuffer) {
     putValue(5, 100);
     ASSERT_EQ(authenticate(4), Status::Ok);
     ASSERT_EQ(m_card->changeValue(ValueOperation::Increment, 5, 20), Status::Ok);
@@ -110,7 +110,7 @@ TEST_F(ClassicCardTest, IncrementAndDecrementGoThroughTheTransferBuffer) {
     EXPECT_EQ(block(6), toHex(ValueBlock{-30, 5}.encode().data(), 16));
 }
 
-TEST_F(ClassicCardTest, ValueOperationsRefuseBlocksThatAreNotValues) {
+TEST_F(DriverClassicCard, ValueOperationsRefuseBlocksThatAreNotValues) {
     putValue(5, 100);
     struct Corruption {
         int byte;
@@ -126,7 +126,7 @@ TEST_F(ClassicCardTest, ValueOperationsRefuseBlocksThatAreNotValues) {
     }
 }
 
-TEST_F(ClassicCardTest, APurseNeverWrapsRound) {
+TEST_F(DriverClassicCard, APurseNeverWrapsRound) {
     putValue(5, 2147483000);
     ASSERT_EQ(authenticate(4), Status::Ok);
     EXPECT_EQ(m_card->changeValue(ValueOperation::Increment, 5, 1000), Status::Refused);
@@ -137,7 +137,7 @@ TEST_F(ClassicCardTest, APurseNeverWrapsRound) {
     EXPECT_EQ(ValueBlock::decode(&m_record.memory[5 * 16])->value, -2147483000);
 }
 
-TEST_F(ClassicCardTest, ATrailerWrittenWithBrokenAccessBitsBlocksTheSector) {
+TEST_F(DriverClassicCard, ATrailerWrittenWithBrokenAccessBitsBlocksTheSector) {
     ASSERT_EQ(authenticate(4), Status::Ok);
     std::vector<uint8_t> broken = hex("FFFFFFFFFFFFFF078169FFFFFFFFFFFF");
     ASSERT_EQ(m_card->writeBlock(7, broken.data()), Status::Ok);
@@ -147,7 +147,7 @@ TEST_F(ClassicCardTest, ATrailerWrittenWithBrokenAccessBitsBlocksTheSector) {
     EXPECT_EQ(authenticate(8), Status::Ok) << "other sectors are not affected";
 }
 
-TEST_F(ClassicCardTest, NewKeysTakeOverFromTheTransportKeys) {
+TEST_F(DriverClassicCard, NewKeysTakeOverFromTheTransportKeys) {
     ASSERT_EQ(authenticate(4), Status::Ok);
     // Key A 0A0B0C0D0E0F, key B readable by nobody (condition 011).
     std::vector<uint8_t> trailer = hex("0A0B0C0D0E0F7F0788691A1B1C1D1E1F");

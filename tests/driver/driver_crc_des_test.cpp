@@ -21,7 +21,7 @@ const CrcCase kCrcCases[] = {
     {"3000", "02A8"},
 };
 
-TEST(CrcA, MatchesPublishedValues) {
+TEST(DriverCrcA, MatchesPublishedValues) {
     for (const CrcCase &c : kCrcCases) {
         std::vector<uint8_t> frame = hex(c.data);
         vorlix::appendCrcA(frame);
@@ -30,7 +30,7 @@ TEST(CrcA, MatchesPublishedValues) {
     }
 }
 
-TEST(CrcA, AnyCorruptedBitIsDetected) {
+TEST(DriverCrcA, AnyCorruptedBitIsDetected) {
     std::vector<uint8_t> frame = hex("9370A1B2C3D4");
     vorlix::appendCrcA(frame);
     for (size_t bit = 0; bit < frame.size() * 8; ++bit) {
@@ -64,20 +64,20 @@ std::string run(DesDirection direction, const std::string &keyHex, const std::st
     return ok ? vorlix::toHex(out) : "refused";
 }
 
-TEST(Des, EncryptsAndDecryptsKnownAnswers) {
+TEST(DriverDes, EncryptsAndDecryptsKnownAnswers) {
     for (const DesCase &c : kDesCases) {
         EXPECT_EQ(run(DesDirection::Encrypt, c.key, c.plain), c.cipher) << c.key;
         EXPECT_EQ(run(DesDirection::Decrypt, c.key, c.cipher), c.plain) << c.key;
     }
 }
 
-TEST(Des, WorksInPlace) {
+TEST(DriverDes, WorksInPlace) {
     std::vector<uint8_t> key = hex("133457799BBCDFF1"), data = hex("0123456789ABCDEF");
     ASSERT_TRUE(vorlix::desEcb(DesDirection::Encrypt, data.data(), 8, key.data(), 8, data.data()));
     EXPECT_EQ(vorlix::toHex(data), "85E813540F0AB405");
 }
 
-TEST(Des, RefusesLengthsItCannotCipherAndLeavesTheOutputAlone) {
+TEST(DriverDes, RefusesLengthsItCannotCipherAndLeavesTheOutputAlone) {
     std::vector<uint8_t> key(24, 0x11), data(16, 0x22);
     struct Refused {
         int length;

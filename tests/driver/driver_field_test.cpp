@@ -45,7 +45,7 @@ private:
 
 CardRecord classic(const char *uid) { return blankCard(CardType::Classic1K, hex(uid), uid, Place::Field); }
 
-TEST(TypeAField, EachCardTypeAnswersItsOwnAtqaAndSak) {
+TEST(DriverTypeAField, EachCardTypeAnswersItsOwnAtqaAndSak) {
     struct Case {
         CardType type;
         const char *uid;
@@ -66,7 +66,7 @@ TEST(TypeAField, EachCardTypeAnswersItsOwnAtqaAndSak) {
     }
 }
 
-TEST(TypeAField, AnEmptyFieldOrACarrierOffAnswersNothing) {
+TEST(DriverTypeAField, AnEmptyFieldOrACarrierOffAnswersNothing) {
     Field empty({});
     EXPECT_EQ(empty.request(0x52), Status::NoCard);
     Field one({classic("11223344")});
@@ -74,7 +74,7 @@ TEST(TypeAField, AnEmptyFieldOrACarrierOffAnswersNothing) {
     EXPECT_EQ(one.request(0x52), Status::NoCard);
 }
 
-TEST(TypeAField, ASelectedCardTakesARequestAsUnexpectedAndGoesIdle) {
+TEST(DriverTypeAField, ASelectedCardTakesARequestAsUnexpectedAndGoesIdle) {
     Field field({classic("11223344")});
     ASSERT_EQ(field.request(0x26), Status::Ok);
     ASSERT_EQ(field.selectOne(), "11223344");
@@ -82,7 +82,7 @@ TEST(TypeAField, ASelectedCardTakesARequestAsUnexpectedAndGoesIdle) {
     EXPECT_EQ(field.request(0x26), Status::Ok) << "now idle, it answers";
 }
 
-TEST(TypeAField, OnlyWakeUpReachesAHaltedCard) {
+TEST(DriverTypeAField, OnlyWakeUpReachesAHaltedCard) {
     Field field({classic("11223344")});
     ASSERT_EQ(field.request(0x26), Status::Ok);
     ASSERT_EQ(field.selectOne(), "11223344");
@@ -100,7 +100,7 @@ TEST(TypeAField, OnlyWakeUpReachesAHaltedCard) {
     EXPECT_EQ(field.request(0x52), Status::Ok);
 }
 
-TEST(TypeAField, SwitchingTheCarrierOffAndOnWakesHaltedCards) {
+TEST(DriverTypeAField, SwitchingTheCarrierOffAndOnWakesHaltedCards) {
     Field field({classic("11223344")});
     ASSERT_EQ(field.request(0x26), Status::Ok);
     ASSERT_EQ(field.selectOne(), "11223344");
@@ -110,7 +110,7 @@ TEST(TypeAField, SwitchingTheCarrierOffAndOnWakesHaltedCards) {
     EXPECT_EQ(field.request(0x26), Status::Ok);
 }
 
-TEST(TypeAField, AnticollisionFollowsTheOneAtEveryCollision) {
+TEST(DriverTypeAField, AnticollisionFollowsTheOneAtEveryCollision) {
     // The UIDs first differ in bit 0 of byte 3, then the next pair deeper.
     Field field({classic("11223344"), classic("11223345"), classic("91223344")});
     uint16_t atqa = 0;
@@ -129,7 +129,7 @@ TEST(TypeAField, AnticollisionFollowsTheOneAtEveryCollision) {
     EXPECT_EQ(field.request(0x26), Status::NoCard);
 }
 
-TEST(TypeAField, SelectingOneCardSendsTheOthersBackToIdle) {
+TEST(DriverTypeAField, SelectingOneCardSendsTheOthersBackToIdle) {
     Field field({classic("11223344"), classic("55667788")});
     ASSERT_EQ(field.request(0x26), Status::Ok);
     std::string first = field.selectOne();
@@ -143,7 +143,7 @@ TEST(TypeAField, SelectingOneCardSendsTheOthersBackToIdle) {
     EXPECT_EQ(field.front().activeCard()->record().name, second);
 }
 
-TEST(TypeAField, ADoubleSizeUidIsSelectedThroughTwoCascadeLevels) {
+TEST(DriverTypeAField, ADoubleSizeUidIsSelectedThroughTwoCascadeLevels) {
     Field field({blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     ASSERT_EQ(field.request(0x26), Status::Ok);
     std::array<uint8_t, 5> cascade{};
@@ -160,7 +160,7 @@ TEST(TypeAField, ADoubleSizeUidIsSelectedThroughTwoCascadeLevels) {
     EXPECT_NE(field.front().activeCard(), nullptr);
 }
 
-TEST(TypeAField, MixedCardsAreSelectedOneAfterTheOther) {
+TEST(DriverTypeAField, MixedCardsAreSelectedOneAfterTheOther) {
     Field field({classic("11223344"), blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     std::vector<std::string> found;
     for (int i = 0; i < 2; ++i) {
@@ -174,7 +174,7 @@ TEST(TypeAField, MixedCardsAreSelectedOneAfterTheOther) {
     EXPECT_EQ(found, (std::vector<std::string>{"11223344", "04A35B12C46F80"}));
 }
 
-TEST(TypeAField, FramesOutOfPlaceSendAReadyCardBackToIdle) {
+TEST(DriverTypeAField, FramesOutOfPlaceSendAReadyCardBackToIdle) {
     struct Case {
         const char *frame;
         bool crc;

@@ -31,7 +31,7 @@ private:
     std::streambuf *m_old;
 };
 
-class ReaderTest : public ::testing::Test {
+class DriverReader : public ::testing::Test {
 protected:
     std::filesystem::path benchPath() const { return m_folder / "bench.json"; }
     std::string benchText() const { return driver_test::fileText(benchPath()); }
@@ -73,7 +73,7 @@ protected:
     TypeAFunctions m_typeA{m_reader};
 };
 
-TEST_F(ReaderTest, TheFirstOpenCreatesTheDemoBenchAndFindsItsCard) {
+TEST_F(DriverReader, TheFirstOpenCreatesTheDemoBenchAndFindsItsCard) {
     ASSERT_FALSE(std::filesystem::exists(benchPath()));
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     EXPECT_TRUE(std::filesystem::exists(benchPath()));
@@ -85,7 +85,7 @@ TEST_F(ReaderTest, TheFirstOpenCreatesTheDemoBenchAndFindsItsCard) {
     EXPECT_EQ(model[5], 'F') << "the sixth character claims every card family";
 }
 
-TEST_F(ReaderTest, AnswersOnTheBenchPortsAtTheRatesOfTheTable) {
+TEST_F(DriverReader, AnswersOnTheBenchPortsAtTheRatesOfTheTable) {
     for (int port = 0; port <= 8; ++port)
         for (int baud : VirtualReader::kBaudRates) EXPECT_EQ(m_reader.openPort(port, baud), Status::Ok) << port << "@" << baud;
     EXPECT_EQ(m_reader.openPort(9, 14400), Status::NoReader);
@@ -96,7 +96,7 @@ TEST_F(ReaderTest, AnswersOnTheBenchPortsAtTheRatesOfTheTable) {
     EXPECT_EQ(m_reader.deviceNumber(mark), Status::PortClosed) << "a failed open leaves the port closed";
 }
 
-TEST_F(ReaderTest, EveryDeviceCallFailsWhileThePortIsClosed) {
+TEST_F(DriverReader, EveryDeviceCallFailsWhileThePortIsClosed) {
     uint8_t buffer[256] = {}, length = 0;
     uint16_t atqa = 0;
     int32_t value = 0;
@@ -136,14 +136,14 @@ TEST_F(ReaderTest, EveryDeviceCallFailsWhileThePortIsClosed) {
     EXPECT_EQ(version, VirtualReader::kLibraryVersion);
 }
 
-TEST_F(ReaderTest, OnlyTheReadersAddressAnswers) {
+TEST_F(DriverReader, OnlyTheReadersAddressAnswers) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     uint16_t atqa = 0;
     EXPECT_EQ(m_reader.beep(1, 10), Status::NoReader);
     EXPECT_EQ(m_typeA.request(-1, 0x52, &atqa), Status::NoReader);
 }
 
-TEST_F(ReaderTest, AWrittenBlockIsThereForTheNextProgram) {
+TEST_F(DriverReader, AWrittenBlockIsThereForTheNextProgram) {
     openAndAuthenticate();
     EXPECT_EQ(readBlock(4), "00000000000000000000000000000000");
     std::vector<uint8_t> data = hex("0102030405060708090A0B0C0D0E0F10");
@@ -164,7 +164,7 @@ TEST_F(ReaderTest, AWrittenBlockIsThereForTheNextProgram) {
     EXPECT_EQ(toHex(read, 16), "0102030405060708090A0B0C0D0E0F10");
 }
 
-TEST_F(ReaderTest, PurseOperationsKeepTheValueBlockFormat) {
+TEST_F(DriverReader, PurseOperationsKeepTheValueBlockFormat) {
     openAndAuthenticate();
     int32_t value = 0;
     ASSERT_EQ(m_typeA.initValue(0, 5, 100), Status::Ok);
@@ -184,7 +184,7 @@ TEST_F(ReaderTest, PurseOperationsKeepTheValueBlockFormat) {
     EXPECT_EQ(value, 70);
 }
 
-TEST_F(ReaderTest, BadInputChangesNothing) {
+TEST_F(DriverReader, BadInputChangesNothing) {
     openAndAuthenticate();
     std::string before = benchText();
     uint8_t buffer[256] = {}, length = 0;
@@ -229,7 +229,7 @@ TEST_F(ReaderTest, BadInputChangesNothing) {
     EXPECT_EQ(readBlock(4), "00000000000000000000000000000000") << "the session survived";
 }
 
-TEST_F(ReaderTest, TheReadersKeptStateOutlivesTheProgram) {
+TEST_F(DriverReader, TheReadersKeptStateOutlivesTheProgram) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     ASSERT_EQ(m_reader.setDeviceNumber(0x3412), Status::Ok);
     ASSERT_EQ(m_reader.setLight(0, 2), Status::Ok);
@@ -255,7 +255,7 @@ TEST_F(ReaderTest, TheReadersKeptStateOutlivesTheProgram) {
     EXPECT_EQ(nextTypeA.request(0, 0x52, &atqa), Status::Ok);
 }
 
-TEST_F(ReaderTest, TheClockRunsWithTheHostClock) {
+TEST_F(DriverReader, TheClockRunsWithTheHostClock) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     // 2025-12-24 is a Wednesday; the weekday given is the reader's to work out.
     const uint8_t record[7] = {0x25, 0x12, 0x24, 0x07, 0x23, 0x59, 0x58};
@@ -273,7 +273,7 @@ TEST_F(ReaderTest, TheClockRunsWithTheHostClock) {
     EXPECT_EQ(toHex(clock, 7), "51010101000000") << "1 January 1951 was a Monday";
 }
 
-TEST_F(ReaderTest, AClockRecordThatIsNoDateIsRefused) {
+TEST_F(DriverReader, AClockRecordThatIsNoDateIsRefused) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     std::string before = benchText();
     for (const char *record : {"250A2403235958", "25132403235958", "25000103000000", "25023001000000", "23022901000000",
@@ -286,7 +286,7 @@ TEST_F(ReaderTest, AClockRecordThatIsNoDateIsRefused) {
     EXPECT_NE(benchText(), before);
 }
 
-TEST_F(ReaderTest, TheCardHearsNothingWithTheCarrierOffOrAnotherProtocol) {
+TEST_F(DriverReader, TheCardHearsNothingWithTheCarrierOffOrAnotherProtocol) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     uint16_t atqa = 0;
     ASSERT_EQ(m_reader.setAntenna(0, 0), Status::Ok);
@@ -299,7 +299,7 @@ TEST_F(ReaderTest, TheCardHearsNothingWithTheCarrierOffOrAnotherProtocol) {
     EXPECT_EQ(atqa, 0x0004);
 }
 
-TEST_F(ReaderTest, AHaltedCardWakesOnlyToWakeUp) {
+TEST_F(DriverReader, AHaltedCardWakesOnlyToWakeUp) {
     openAndAuthenticate();
     ASSERT_EQ(m_typeA.halt(0), Status::Ok);
     EXPECT_EQ(m_typeA.authenticate(0, 0x60, 4, kTransportKey), Status::NoCard) << "no card is selected";
@@ -308,7 +308,7 @@ TEST_F(ReaderTest, AHaltedCardWakesOnlyToWakeUp) {
     EXPECT_EQ(m_typeA.request(0, 0x52, &atqa), Status::Ok);
 }
 
-TEST_F(ReaderTest, AFailedCommandEndsTheSession) {
+TEST_F(DriverReader, AFailedCommandEndsTheSession) {
     openAndAuthenticate();
     EXPECT_EQ(readBlock(8), "status " + std::to_string(code(Status::Refused))) << "sector 2 is not open";
     EXPECT_EQ(readBlock(4), "status " + std::to_string(code(Status::NoCard)));
@@ -326,7 +326,7 @@ struct RawCase {
     const char *answer;
 };
 
-TEST_F(ReaderTest, RawFramesReachTheCardWithOrWithoutTheReadersCrc) {
+TEST_F(DriverReader, RawFramesReachTheCardWithOrWithoutTheReadersCrc) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     // In order: each step builds on the card state the one before left.
     const RawCase steps[] = {
@@ -352,7 +352,7 @@ TEST_F(ReaderTest, RawFramesReachTheCardWithOrWithoutTheReadersCrc) {
     }
 }
 
-class BenchWithCards : public ReaderTest {
+class DriverReaderWithCards : public DriverReader {
 protected:
     void lay(std::vector<CardRecord> cards) {
         Bench bench = demoBench();
@@ -369,7 +369,7 @@ protected:
     }
 };
 
-TEST_F(BenchWithCards, CardsAnsweringTogetherCollideInARawExchange) {
+TEST_F(DriverReaderWithCards, CardsAnsweringTogetherCollideInARawExchange) {
     lay({blankCard(CardType::Classic1K, hex("11223344"), "a", Place::Field),
          blankCard(CardType::Classic1K, hex("11223345"), "b", Place::Field)});
     std::string answer;
@@ -381,7 +381,7 @@ TEST_F(BenchWithCards, CardsAnsweringTogetherCollideInARawExchange) {
     EXPECT_EQ(answer, "45") << "the BCC";
 }
 
-TEST_F(BenchWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
+TEST_F(DriverReaderWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
     lay({blankCard(CardType::Classic1K, hex("11223344"), "a", Place::Field),
          blankCard(CardType::Classic4K, hex("55667788"), "b", Place::Field)});
     EXPECT_EQ(raw("26", 0), Status::Collision) << "a raw exchange says so";
@@ -391,7 +391,7 @@ TEST_F(BenchWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
     EXPECT_EQ(atqa, 0x0006);
 }
 
-TEST_F(BenchWithCards, AnUltraLightIsSelectedReadAndWrittenPageByPage) {
+TEST_F(DriverReaderWithCards, AnUltraLightIsSelectedReadAndWrittenPageByPage) {
     lay({blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     uint16_t atqa = 0;
     uint8_t serial[256] = {}, length = 0, data[256] = {};
@@ -420,7 +420,7 @@ TEST_F(BenchWithCards, AnUltraLightIsSelectedReadAndWrittenPageByPage) {
     EXPECT_EQ(toHex(benchOnDisk().cards[0].memory.data() + 20, 8), "CAFEF00D01020304") << "both writes were saved";
 }
 
-TEST_F(ReaderTest, ACorruptBenchIsReportedOnceRefusedAndLeftAlone) {
+TEST_F(DriverReader, ACorruptBenchIsReportedOnceRefusedAndLeftAlone) {
     driver_test::writeText(benchPath(), "{\"version\": 1, \"reader\": ");
     CapturedStderr err;
     EXPECT_EQ(m_reader.openPort(0, 14400), Status::BenchError);
@@ -433,7 +433,7 @@ TEST_F(ReaderTest, ACorruptBenchIsReportedOnceRefusedAndLeftAlone) {
     EXPECT_EQ(m_reader.openPort(0, 14400), Status::Ok);
 }
 
-TEST_F(ReaderTest, AWriteThatCannotBeSavedDoesNotHappen) {
+TEST_F(DriverReader, AWriteThatCannotBeSavedDoesNotHappen) {
     openAndAuthenticate();
     CapturedStderr err;
     driver_test::writeText(benchPath(), "broken");
@@ -445,7 +445,7 @@ TEST_F(ReaderTest, AWriteThatCannotBeSavedDoesNotHappen) {
     EXPECT_NE(err.text().find("not valid"), std::string::npos) << err.text();
 }
 
-TEST_F(ReaderTest, ChangesVorlixBenchMadeMeanwhileAreKeptAndSeenAtTheNextOpen) {
+TEST_F(DriverReader, ChangesVorlixBenchMadeMeanwhileAreKeptAndSeenAtTheNextOpen) {
     openAndAuthenticate();
     std::ostringstream out, err;
     ASSERT_EQ(BenchTool(benchPath(), out, err).run({"place", "demo-ul", "field"}), BenchTool::kDone) << err.str();
@@ -461,7 +461,7 @@ TEST_F(ReaderTest, ChangesVorlixBenchMadeMeanwhileAreKeptAndSeenAtTheNextOpen) {
     EXPECT_EQ(atqa, 0x0044 | 0x0004);
 }
 
-TEST_F(ReaderTest, AWriteToACardNoLongerOnTheBenchIsRefused) {
+TEST_F(DriverReader, AWriteToACardNoLongerOnTheBenchIsRefused) {
     openAndAuthenticate();
     CapturedStderr err;
     Bench other = demoBench();

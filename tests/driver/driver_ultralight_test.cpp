@@ -28,7 +28,7 @@ private:
     UltraLightCard *m_card = nullptr;
 };
 
-TEST(UltraLightCard, TheFirstPagesHoldTheUidAndItsCheckBytes) {
+TEST(DriverUltraLight, TheFirstPagesHoldTheUidAndItsCheckBytes) {
     UltraLight ul;
     // BCC0 = 88 ^ 04 ^ A3 ^ 5B, BCC1 = 12 ^ C4 ^ 6F ^ 80.
     EXPECT_EQ(ul.page(0), "04A35B74");
@@ -37,7 +37,7 @@ TEST(UltraLightCard, TheFirstPagesHoldTheUidAndItsCheckBytes) {
     EXPECT_EQ(ul.page(3), "00000000");
 }
 
-TEST(UltraLightCard, ReadReturnsFourPagesAndWrapsAfterPage15) {
+TEST(DriverUltraLight, ReadReturnsFourPagesAndWrapsAfterPage15) {
     UltraLight ul;
     ASSERT_EQ(ul.write(15, "F0F1F2F3"), Status::Ok);
     uint8_t data[16];
@@ -46,7 +46,7 @@ TEST(UltraLightCard, ReadReturnsFourPagesAndWrapsAfterPage15) {
     EXPECT_EQ(ul.card().readBlock(16, data), Status::Refused);
 }
 
-TEST(UltraLightCard, TheUidPagesCannotBeWritten) {
+TEST(DriverUltraLight, TheUidPagesCannotBeWritten) {
     UltraLight ul;
     EXPECT_EQ(ul.write(0, "11111111"), Status::Refused);
     ul.reselect();
@@ -55,7 +55,7 @@ TEST(UltraLightCard, TheUidPagesCannotBeWritten) {
     EXPECT_EQ(ul.page(1), "12C46F80");
 }
 
-TEST(UltraLightCard, PageTwoOnlyOrsTheLockBytes) {
+TEST(DriverUltraLight, PageTwoOnlyOrsTheLockBytes) {
     UltraLight ul;
     ASSERT_EQ(ul.write(2, "FFFF1001"), Status::Ok);
     EXPECT_EQ(ul.page(2), "39481001") << "BCC1 and the internal byte stay";
@@ -63,14 +63,14 @@ TEST(UltraLightCard, PageTwoOnlyOrsTheLockBytes) {
     EXPECT_EQ(ul.page(2), "39483003") << "lock bits are only ever set";
 }
 
-TEST(UltraLightCard, OtpBitsAreOnlyEverSet) {
+TEST(DriverUltraLight, OtpBitsAreOnlyEverSet) {
     UltraLight ul;
     ASSERT_EQ(ul.write(3, "0F000001"), Status::Ok);
     ASSERT_EQ(ul.write(3, "F0000000"), Status::Ok);
     EXPECT_EQ(ul.page(3), "FF000001");
 }
 
-TEST(UltraLightCard, ALockBitMakesItsPageReadOnlyFromTheNextSelection) {
+TEST(DriverUltraLight, ALockBitMakesItsPageReadOnlyFromTheNextSelection) {
     struct Case {
         int page;
         const char *lockBytes; // bytes 2 and 3 of page 2
@@ -89,7 +89,7 @@ TEST(UltraLightCard, ALockBitMakesItsPageReadOnlyFromTheNextSelection) {
     }
 }
 
-TEST(UltraLightCard, BlockLockingBitsFreezeTheLockBitsOfTheirArea) {
+TEST(DriverUltraLight, BlockLockingBitsFreezeTheLockBitsOfTheirArea) {
     UltraLight a;
     // BL9-4 with L4: from the next selection L5..L9 cannot be set, L10..L15 can.
     ASSERT_EQ(a.write(2, "00001200"), Status::Ok);
@@ -105,7 +105,7 @@ TEST(UltraLightCard, BlockLockingBitsFreezeTheLockBitsOfTheirArea) {
     EXPECT_EQ(b.page(2), "39481503");
 }
 
-TEST(UltraLightCard, AnswersReadAndWriteFramesWithTheirCrc) {
+TEST(DriverUltraLight, AnswersReadAndWriteFramesWithTheirCrc) {
     UltraLight ul;
     Reception written = ul.field().exchange(Frame::withCrc(hex("A20511223344")));
     ASSERT_TRUE(written.frame);
@@ -120,7 +120,7 @@ TEST(UltraLightCard, AnswersReadAndWriteFramesWithTheirCrc) {
     EXPECT_FALSE(ul.field().exchange(Frame::withCrc(hex("3004"))).frame) << "after a NAK the card is idle";
 }
 
-TEST(UltraLightCard, AFrameWithABadCrcIsAnsweredWithNak) {
+TEST(DriverUltraLight, AFrameWithABadCrcIsAnsweredWithNak) {
     UltraLight ul;
     std::vector<uint8_t> frame = hex("3004");
     appendCrcA(frame);

@@ -1,0 +1,142 @@
+// vorlix-bench: listing, showing, placing and removing cards, creating blank
+// ones, resetting the bench, and the exit status of what it cannot do.
+#include "DriverTestSupport.h"
+
+#include "driver/src/BenchFile.h"
+#include "driver/src/BenchJson.h"
+#include "driver/src/BenchTool.h"
+#include "driver/src/DemoBench.h"
+
+#include <sstream>
+
+namespace {
+
+using namespace vorlix;
+
+class DriverBenchTool : public ::testing::Test {
+protected:
+    std::filesystem::path path() const { return m_folder / "bench.json"; }
+    int run(std::vector<std::string> args) {
+        m_out.str("");
+        m_err.str("");
+        return BenchTool(path(), m_out, m_err).run(args);
+    }
+    Bench bench() {
+        std::string error;
+        std::optional<Bench> b = BenchFile(path()).load(error);
+        EXPECT_TRUE(b) << error;
+        return b.value_or(Bench{});
+    }
+
+    driver_test::TempFolder m_folder;
+    std::ostringstream m_out, m_err;
+};
+
+TEST_F(DriverBenchTool, ListsTheDemoCardsAndWhereTheyLie) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, std::vector<std::string>{"list"}}) {
+        ASSERT_EQ(run(args), BenchTool::kDone) << m_err.str();
+        std::string out = m_out.str();
+        EXPECT_NE(out.find(path().string()), std::string::npos) << out;
+        EXPECT_NE(out.find("ports 0, 1, 2, 3, 4, 5, 6, 7, 8"), std::string::npos) << out;
+        EXPECT_NE(out.find("demo-1k         mifare-1k   5C3E9A21        in the field"), std::string::npos) << out;
+        EXPECT_NE(out.find("demo-4k         mifare-4k   7D10E462        on the shelf"), std::string::npos) << out;
+        EXPECT_NE(out.find("demo-ul         ultralight  04A35B12C46F80  on the shelf"), std::string::npos) << out;
+    }
+}
+
+TEST_F(DriverBenchTool, ShowsACardsMemoryByNameOrUid) {
+    ASSERT_EQ(run({"show", "demo-1k"}), BenchTool::kDone) << m_err.str();
+    std::string out = m_out.str();
+    EXPECT_NE(out.find("Sector 15\n   60  "), std::string::npos) << out;
+    EXPECT_NE(out.find("   63  FFFFFFFFFFFFFF078069FFFFFFFFFFFF\n"), std::string::npos) << out;
+    ASSERT_EQ(run({"show", "04a35b12c46f80"}), BenchTool::kDone) << m_err.str();
+    EXPECT_NE(m_out.str().find("demo-ul: ultralight"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("  Page  2  39480000\n"), std::string::npos) << m_out.str();
+    ASSERT_EQ(run({"show", "demo-4k"}), BenchTool::kDone);
+    EXPECT_NE(m_out.str().find("Sector 39\n  240  "), std::string::npos);
+}
+
+TEST_F(DriverBenchTool, PlacesAndRemovesCards) {
+    ASSERT_EQ(run({"place", "demo-ul", "field"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(m_out.str(), "demo-ul now lies in the field.\n");
+    EXPECT_EQ(bench().cardNamed("demo-ul")->place, Place::Field);
+    ASSERT_EQ(run({"remove", "5C3E9A21"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(bench().cardNamed("demo-1k")->place, Place::Shelf);
+}
+
+TEST_F(DriverBenchTool, CreatesBlankCardsWithFreshNamesAndUids) {
+    ASSERT_EQ(run({"create", "ultralight", "field"}), BenchTool::kDone) << m_err.str();
+    ASSERT_EQ(run({"create", "ultralight"}), BenchTool::kDone) << m_err.str();
+    ASSERT_EQ(run({"create", "mifare-4k"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(m_out.str().rfind("Created mifare-4k-1, a blank mifare-4k card with UID ", 0), 0u) << m_out.str();
+    Bench b = bench();
+    ASSERT_EQ(b.cards.size(), 6u);
+    const CardRecord *first = b.cardNamed("ultralight-1");
+    const CardRecord *second = b.cardNamed("ultralight-2");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->place, Place::Field);
+    EXPECT_EQ(second->place, Place::Shelf);
+    EXPECT_EQ(first->uid.size(), 7u);
+    EXPECT_EQ(first->uid[0], 0x04) << "the manufacturer code";
+    EXPECT_NE(first->uid, second->uid);
+    EXPECT_EQ(first->memory, blankCard(CardType::UltraLight, first->uid, "x", Place::Shelf).memory);
+    const CardRecord *fourK = b.cardNamed("mifare-4k-1");
+    ASSERT_TRUE(fourK);
+    EXPECT_EQ(fourK->uid.size(), 4u);
+    EXPECT_NE(fourK->uid[0], 0x88) << "never the cascade tag";
+}
+
+TEST_F(DriverBenchTool, ResetBringsBackTheDemoSet) {
+    ASSERT_EQ(run({"create", "mifare-1k", "field"}), BenchTool::kDone);
+    ASSERT_EQ(run({"reset"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(benchToJson(bench()), benchToJson(demoBench()));
+}
+
+TEST_F(DriverBenchTool, WhatItDoesNotKnowIsAUsageErrorAndChangesNothing) {
+    ASSERT_EQ(run({"list"}), BenchTool::kDone);
+    std::string before = driver_test::fileText(path());
+    struct Case {
+        std::vector<std::string> args;
+        const char *says;
+    };
+    const Case cases[] = {
+        {{"show", "nobody"}, "no card \"nobody\""},
+        {{"place", "nobody", "field"}, "no card \"nobody\""},
+        {{"place", "demo-1k", "pocket"}, "unknown place \"pocket\""},
+        {{"place", "demo-1k", "contact"}, "contactless"},
+        {{"remove", "nobody"}, "no card \"nobody\""},
+        {{"create", "mifare-2k"}, "unknown card type \"mifare-2k\": mifare-1k, mifare-4k, ultralight"},
+        {{"create", "mifare-1k", "pocket"}, "unknown place"},
+        {{"create", "ultralight", "sam"}, "contactless"},
+        {{"frobnicate"}, "Usage: vorlix-bench"},
+        {{"show"}, "Usage: vorlix-bench"},
+        {{"reset", "now"}, "Usage: vorlix-bench"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run(c.args), BenchTool::kUsage) << c.args[0];
+        EXPECT_NE(m_err.str().find(c.says), std::string::npos) << m_err.str();
+        EXPECT_EQ(m_out.str(), "");
+        EXPECT_EQ(driver_test::fileText(path()), before);
+    }
+}
+
+TEST_F(DriverBenchTool, AMalformedBenchIsReportedAndOnlyResetReplacesIt) {
+    driver_test::writeText(path(), "{ not a bench");
+    for (std::vector<std::string> args : {std::vector<std::string>{"list"}, {"show", "demo-1k"}, {"remove", "demo-1k"},
+                                          {"create", "mifare-1k"}}) {
+        EXPECT_EQ(run(args), BenchTool::kBenchFailed) << args[0];
+        EXPECT_NE(m_err.str().find("vorlix-bench reset"), std::string::npos) << m_err.str();
+        EXPECT_EQ(driver_test::fileText(path()), "{ not a bench");
+    }
+    ASSERT_EQ(run({"reset"}), BenchTool::kDone);
+    EXPECT_EQ(benchToJson(bench()), benchToJson(demoBench()));
+}
+
+TEST_F(DriverBenchTool, HelpNamesEveryCommand) {
+    ASSERT_EQ(run({"--help"}), BenchTool::kDone);
+    for (const char *word : {"list", "show CARD", "place CARD PLACE", "remove CARD", "create TYPE", "reset", "VORLIX_BENCH"})
+        EXPECT_NE(m_out.str().find(word), std::string::npos) << word;
+    EXPECT_FALSE(std::filesystem::exists(path())) << "help touches no bench";
+}
+
+} // namespace
