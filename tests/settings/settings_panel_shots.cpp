@@ -54,10 +54,21 @@ bool Shoot(const QString &path) {
     return Save(panel, path);
 }
 
+// The program's interface font: the desktop's at 9 points, with fonts that
+// hold the Chinese texts behind it.
+void UseInterfaceFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Droid Sans Fallback")});
+    QApplication::setFont(font);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    UseInterfaceFont();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     TheSettings().ComPort = 1;
     bool ok = Shoot<CPortSetDlg>(out.filePath("settings-panel.png"));
