@@ -79,13 +79,12 @@ int VORLIX_API rf_ul_select(int icdev, unsigned char *snr, unsigned char *len) {
 
 int VORLIX_API rf_halt(int icdev) { return code(theTypeA().halt(icdev)); }
 
-int VORLIX_API rf_transceive(int icdev, unsigned char crcflag, const unsigned char *data, int len,
-                             unsigned char *resp, unsigned char *rlen) {
+int VORLIX_API rf_transceive(int icdev, unsigned char crcflag, const unsigned char *data, int len, unsigned char *resp,
+                             unsigned char *rlen) {
     return code(theTypeA().transceive(icdev, crcflag, data, len, resp, rlen));
 }
 
-int VORLIX_API rf_M1_authentication2(int icdev, unsigned char keytype, unsigned char block,
-                                     const unsigned char *key6) {
+int VORLIX_API rf_M1_authentication2(int icdev, unsigned char keytype, unsigned char block, const unsigned char *key6) {
     return code(theTypeA().authenticate(icdev, keytype, block, key6));
 }
 

@@ -36,8 +36,8 @@ int VORLIX_API rf_srix4k_readblock(int, unsigned char, unsigned char *, unsigned
 int VORLIX_API rf_srix4k_writeblock(int, unsigned char, const unsigned char *) { return notModelled(); }
 int VORLIX_API rf_srix4k_getuid(int, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_srix4k_writelockreg(int, unsigned char) { return notModelled(); }
-int VORLIX_API ISO15693_Read(int, unsigned char, const unsigned char *, unsigned char, unsigned char,
-                             unsigned char *, unsigned char *) {
+int VORLIX_API ISO15693_Read(int, unsigned char, const unsigned char *, unsigned char, unsigned char, unsigned char *,
+                             unsigned char *) {
     return notModelled();
 }
 int VORLIX_API ISO15693_Write(int, unsigned char, const unsigned char *, unsigned char, const unsigned char *) {
@@ -46,16 +46,14 @@ int VORLIX_API ISO15693_Write(int, unsigned char, const unsigned char *, unsigne
 int VORLIX_API ISO15693_Lock_Block(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
 int VORLIX_API ISO15693_Write_AFI(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
 int VORLIX_API ISO15693_Lock_AFI(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API ISO15693_Write_DSFID(int, unsigned char, const unsigned char *, unsigned char) {
-    return notModelled();
-}
+int VORLIX_API ISO15693_Write_DSFID(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
 int VORLIX_API ISO15693_Lock_DSFID(int, unsigned char, const unsigned char *) { return notModelled(); }
 int VORLIX_API ISO15693_Get_System_Information(int, unsigned char, const unsigned char *, unsigned char *,
                                                unsigned char *) {
     return notModelled();
 }
-int VORLIX_API ISO15693_Get_Block_Security(int, unsigned char, const unsigned char *, unsigned char,
-                                           unsigned char, unsigned char *, unsigned char *) {
+int VORLIX_API ISO15693_Get_Block_Security(int, unsigned char, const unsigned char *, unsigned char, unsigned char,
+                                           unsigned char *, unsigned char *) {
     return notModelled();
 }
 int VORLIX_API smartcard_rst(int, unsigned char *, unsigned char *) { return notModelled(); }
@@ -79,8 +77,8 @@ int VORLIX_API ISO15693_Inventorys(int, unsigned char *, unsigned char *) { retu
 int VORLIX_API Srf55vp_Read(int, const unsigned char *, unsigned char, unsigned char *, unsigned char *) {
     return notModelled();
 }
-int VORLIX_API Srf55vp_Write_Reread(int, const unsigned char *, unsigned char, const unsigned char *,
-                                    unsigned char *, unsigned char *) {
+int VORLIX_API Srf55vp_Write_Reread(int, const unsigned char *, unsigned char, const unsigned char *, unsigned char *,
+                                    unsigned char *) {
     return notModelled();
 }
 int VORLIX_API rf_DESFire_rst(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
@@ -88,7 +86,7 @@ int VORLIX_API rf_thr1064_read(int, unsigned char, unsigned char *, unsigned cha
 int VORLIX_API rf_thr1064_write(int, unsigned char, const unsigned char *, int) { return notModelled(); }
 int VORLIX_API rf_thr1064_check(int, const unsigned char *) { return notModelled(); }
 
-#define VORLIX_DEFINE_RESERVED_(ord, required) \
+#define VORLIX_DEFINE_RESERVED_(ord, required)                                                                         \
     int VORLIX_API vorlix_reserved_##ord(void) { return notModelled(); }
 VORLIX_RESERVED_ENTRIES(VORLIX_DEFINE_RESERVED_)
 #undef VORLIX_DEFINE_RESERVED_

@@ -27,12 +27,12 @@ struct TrailerRights {
     Keys write[3];
 };
 constexpr TrailerRights kTrailer[8] = {
-    {{Never, A, A}, {A, Never, A}},      // 000
-    {{Never, A, A}, {A, A, A}},          // 001 transport configuration
-    {{Never, A, A}, {Never, Never, Never}}, // 010
-    {{Never, AB, Never}, {B, B, B}},     // 011
-    {{Never, AB, Never}, {B, Never, B}}, // 100
-    {{Never, AB, Never}, {Never, B, Never}}, // 101
+    {{Never, A, A}, {A, Never, A}},              // 000
+    {{Never, A, A}, {A, A, A}},                  // 001 transport configuration
+    {{Never, A, A}, {Never, Never, Never}},      // 010
+    {{Never, AB, Never}, {B, B, B}},             // 011
+    {{Never, AB, Never}, {B, Never, B}},         // 100
+    {{Never, AB, Never}, {Never, B, Never}},     // 101
     {{Never, AB, Never}, {Never, Never, Never}}, // 110
     {{Never, AB, Never}, {Never, Never, Never}}, // 111
 };
@@ -62,8 +62,7 @@ std::array<uint8_t, 3> AccessConditions::encode() const {
         c2 |= static_cast<uint8_t>(((m_conditions[g] >> 1) & 1) << g);
         c3 |= static_cast<uint8_t>((m_conditions[g] & 1) << g);
     }
-    return {static_cast<uint8_t>((~c2 & 0x0F) << 4 | (~c1 & 0x0F)),
-            static_cast<uint8_t>(c1 << 4 | (~c3 & 0x0F)),
+    return {static_cast<uint8_t>((~c2 & 0x0F) << 4 | (~c1 & 0x0F)), static_cast<uint8_t>(c1 << 4 | (~c3 & 0x0F)),
             static_cast<uint8_t>(c3 << 4 | c2)};
 }
 

@@ -28,7 +28,7 @@ struct ReaderRecord {
     uint16_t deviceNumber = 0;
     int64_t clockOffsetSeconds = 0; // the reader clock is the host clock plus this
     bool antennaOn = true;
-    uint8_t light = 0;              // 0 off, 1 red, 2 green, 3 yellow
+    uint8_t light = 0; // 0 off, 1 red, 2 green, 3 yellow
 };
 
 struct Bench {

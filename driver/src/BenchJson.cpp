@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
-constexpr size_t kMaxModelLength = 255;           // rf_get_model answers it with a length byte
+constexpr size_t kMaxModelLength = 255; // rf_get_model answers it with a length byte
 constexpr int64_t kMaxClockOffset = 200LL * 366 * 24 * 3600;
 
 // A field that breaks the format: what is wrong and where.
@@ -34,7 +34,8 @@ int64_t integerIn(const json &value, int64_t low, int64_t high, const std::strin
     if (!value.is_number_integer()) throw BadField(where + ": not an integer");
     int64_t v = value.get<int64_t>();
     if (v < low || v > high)
-        throw BadField(where + ": " + std::to_string(v) + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        throw BadField(where + ": " + std::to_string(v) + " is outside " + std::to_string(low) + ".." +
+                       std::to_string(high));
     return v;
 }
 
@@ -57,9 +58,10 @@ ReaderRecord readerFrom(const json &j) {
     for (const json &port : ports) r.ports.push_back(static_cast<int>(integerIn(port, 0, 255, where + ".ports")));
     r.model = text(member(j, "model", where), where + ".model");
     if (r.model.size() > kMaxModelLength) throw BadField(where + ".model: longer than 255 bytes");
-    r.deviceNumber = static_cast<uint16_t>(integerIn(member(j, "deviceNumber", where), 0, 0xFFFF, where + ".deviceNumber"));
-    r.clockOffsetSeconds =
-        integerIn(member(j, "clockOffsetSeconds", where), -kMaxClockOffset, kMaxClockOffset, where + ".clockOffsetSeconds");
+    r.deviceNumber =
+        static_cast<uint16_t>(integerIn(member(j, "deviceNumber", where), 0, 0xFFFF, where + ".deviceNumber"));
+    r.clockOffsetSeconds = integerIn(member(j, "clockOffsetSeconds", where), -kMaxClockOffset, kMaxClockOffset,
+                                     where + ".clockOffsetSeconds");
     const json &antenna = member(j, "antenna", where);
     if (!antenna.is_boolean()) throw BadField(where + ".antenna: not true or false");
     r.antennaOn = antenna.get<bool>();

@@ -93,7 +93,8 @@ int BenchTool::run(const std::vector<std::string> &args) {
     if (command == "show" && operands == 1) return show(args[1]);
     if (command == "place" && operands == 2) return place(args[1], args[2]);
     if (command == "remove" && operands == 1) return place(args[1], "shelf");
-    if (command == "create" && (operands == 1 || operands == 2)) return create(args[1], operands == 2 ? args[2] : "shelf");
+    if (command == "create" && (operands == 1 || operands == 2))
+        return create(args[1], operands == 2 ? args[2] : "shelf");
     if (command == "reset" && operands == 0) return reset();
     printUsage(m_err);
     return kUsage;

@@ -1,6 +1,7 @@
 #include "driver/src/BlankCard.h"
 
 #include "driver/src/ClassicLayout.h"
+#include "driver/src/Iso14443aPicc.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +10,10 @@ namespace vorlix {
 
 namespace {
 
-constexpr uint8_t kCascadeTag = 0x88;
+constexpr uint8_t kCascadeTag = Iso14443aPicc::kCascadeTag;
 constexpr uint8_t kUltraLightManufacturer = 0x04;
 constexpr std::array<uint8_t, 16> kTransportTrailer{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07,
-                                                     0x80, 0x69, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+                                                    0x80, 0x69, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 // Bytes 8..15 of a Classic manufacturer block: the maker's production data.
 constexpr std::array<uint8_t, 8> kManufacturerData{0x90, 0x56, 0x58, 0x01, 0x23, 0x10, 0x00, 0x26};
 constexpr uint8_t kUltraLightInternal = 0x48;
@@ -51,8 +52,7 @@ std::vector<uint8_t> blankUltraLight(const std::vector<uint8_t> &uid) {
 }
 
 bool uidInUse(const Bench &bench, const std::vector<uint8_t> &uid) {
-    return std::any_of(bench.cards.begin(), bench.cards.end(),
-                       [&](const CardRecord &card) { return card.uid == uid; });
+    return std::any_of(bench.cards.begin(), bench.cards.end(), [&](const CardRecord &card) { return card.uid == uid; });
 }
 
 std::vector<uint8_t> randomUid(CardType type, std::mt19937 &random) {

@@ -22,7 +22,6 @@ static_assert(inEnumeratorOrder());
 
 } // namespace
 
-
 const CardTypeInfo &cardTypeInfo(CardType type) { return kTypes[static_cast<size_t>(type)]; }
 
 std::span<const CardTypeInfo> allCardTypes() { return kTypes; }

@@ -17,7 +17,7 @@ struct CardTypeInfo {
     std::string_view name;  // in the bench file and on vorlix-bench's command line
     std::string_view title; // as the card menu names it
     size_t uidSize;
-    size_t unitSize;        // bytes per block (Classic) or page (UltraLight)
+    size_t unitSize; // bytes per block (Classic) or page (UltraLight)
     size_t units;
     uint16_t atqa;
     uint8_t sak;

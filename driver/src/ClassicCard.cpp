@@ -2,8 +2,8 @@
 
 #include "driver/src/ValueBlock.h"
 
-#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vorlix {
 
@@ -114,9 +114,11 @@ Status ClassicCard::changeValue(ValueOperation operation, int blockIndex, uint32
     if (!allows(blockIndex, needed)) return refuse(Status::Refused);
     std::optional<ValueBlock> value = ValueBlock::decode(block(blockIndex));
     if (!value) return refuse(Status::NotValueBlock);
-    int64_t result = int64_t(value->value) + (operation == ValueOperation::Increment ? int64_t(amount) : -int64_t(amount));
+    int64_t result =
+        int64_t(value->value) + (operation == ValueOperation::Increment ? int64_t(amount) : -int64_t(amount));
     // The purse never wraps round: an overflow is refused.
-    if (result < INT32_MIN || result > INT32_MAX) return refuse(Status::Refused);
+    if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
+        return refuse(Status::Refused);
     m_transferBuffer = ValueBlock{static_cast<int32_t>(result), value->address}.encode();
     return Status::Ok;
 }

@@ -22,8 +22,7 @@ std::vector<uint8_t> edeKey(const uint8_t *key, int keyLength) {
 
 } // namespace
 
-bool desEcb(DesDirection direction, const uint8_t *in, int length, const uint8_t *key, int keyLength,
-            uint8_t *out) {
+bool desEcb(DesDirection direction, const uint8_t *in, int length, const uint8_t *key, int keyLength, uint8_t *out) {
     if (length <= 0 || length % 8 != 0 || (keyLength != 8 && keyLength != 16)) return false;
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) return false;

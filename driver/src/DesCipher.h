@@ -10,7 +10,6 @@ enum class DesDirection { Encrypt, Decrypt };
 
 // False, with out untouched, when the length is not a non-zero multiple of 8
 // or the key length is neither 8 nor 16. out may be the same buffer as in.
-bool desEcb(DesDirection direction, const uint8_t *in, int length, const uint8_t *key, int keyLength,
-            uint8_t *out);
+bool desEcb(DesDirection direction, const uint8_t *in, int length, const uint8_t *key, int keyLength, uint8_t *out);
 
 } // namespace vorlix

@@ -31,13 +31,15 @@ Frame framedBits(uint64_t value, unsigned bits) {
     return frame;
 }
 
-} // namespace
-
+// The 40 bits of a cascade level (UID CLn and BCC), least significant bit
+// of the first byte first, as one number.
 uint64_t cascadeBits(const std::array<uint8_t, 5> &bytes) {
     uint64_t value = 0;
     for (int i = 4; i >= 0; --i) value = value << 8 | bytes[i];
     return value;
 }
+
+} // namespace
 
 Iso14443aPicc::Iso14443aPicc(CardRecord &record) : m_record(record) {}
 
@@ -92,7 +94,8 @@ std::optional<Frame> Iso14443aPicc::onReadyFrame(const Frame &frame) {
 
 std::optional<Frame> Iso14443aPicc::onSelect(const Frame &frame) {
     std::array<uint8_t, 5> mine = cascadeBytes(m_level);
-    bool matches = frame.bytes.size() == 9 && frame.hasValidCrc() && std::equal(mine.begin(), mine.end(), &frame.bytes[2]);
+    bool matches =
+        frame.bytes.size() == 9 && frame.hasValidCrc() && std::equal(mine.begin(), mine.end(), &frame.bytes[2]);
     if (!matches) {
         fallBack();
         return std::nullopt;

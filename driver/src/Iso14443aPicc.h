@@ -85,12 +85,8 @@ private:
 
     CardRecord &m_record;
     State m_state = State::Off;
-    int m_level = 0;           // the cascade level being resolved while ready
+    int m_level = 0; // the cascade level being resolved while ready
     bool m_wokenFromHalt = false;
 };
-
-// The 40 bits of a cascade level (UID CLn and BCC), least significant bit
-// of the first byte first, as one number.
-uint64_t cascadeBits(const std::array<uint8_t, 5> &bytes);
 
 } // namespace vorlix

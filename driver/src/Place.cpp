@@ -24,7 +24,6 @@ static_assert(inEnumeratorOrder());
 
 } // namespace
 
-
 std::string_view placeName(Place place) { return kPlaces[static_cast<size_t>(place)].second; }
 
 std::optional<Place> placeNamed(std::string_view name) {

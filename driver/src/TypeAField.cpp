@@ -23,7 +23,8 @@ Reception merge(const std::vector<Frame> &answers) {
             if (first.bit(i) != answer.bit(i)) differs = i;
         if (differs < common || first.bits != answer.bits)
             r.collisionBit = std::min(differs, r.collisionBit.value_or(differs));
-        for (size_t i = 0; i < std::min(merged.bytes.size(), answer.bytes.size()); ++i) merged.bytes[i] |= answer.bytes[i];
+        for (size_t i = 0; i < std::min(merged.bytes.size(), answer.bytes.size()); ++i)
+            merged.bytes[i] |= answer.bytes[i];
     }
     r.frame = std::move(merged);
     return r;
@@ -32,8 +33,7 @@ Reception merge(const std::vector<Frame> &answers) {
 Frame anticollisionFrame(int level, uint64_t known, unsigned knownBits) {
     Frame frame;
     frame.bits = 16 + knownBits;
-    frame.bytes = {Iso14443aPicc::selectCode(level),
-                   static_cast<uint8_t>((2 + knownBits / 8) << 4 | (knownBits % 8))};
+    frame.bytes = {Iso14443aPicc::selectCode(level), static_cast<uint8_t>((2 + knownBits / 8) << 4 | (knownBits % 8))};
     for (unsigned i = 0; i < (knownBits + 7) / 8; ++i) frame.bytes.push_back(static_cast<uint8_t>(known >> (8 * i)));
     if (knownBits % 8) frame.bytes.back() &= static_cast<uint8_t>((1 << (knownBits % 8)) - 1);
     return frame;

@@ -18,8 +18,8 @@
 namespace vorlix {
 
 struct Reception {
-    std::optional<Frame> frame;             // nothing when no card answered
-    std::optional<unsigned> collisionBit;   // the first bit the answers disagreed on
+    std::optional<Frame> frame;           // nothing when no card answered
+    std::optional<unsigned> collisionBit; // the first bit the answers disagreed on
 };
 
 class TypeAField {

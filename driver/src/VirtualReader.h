@@ -26,7 +26,8 @@ public:
     static constexpr uint32_t kLibraryVersion = 1;
     static constexpr int kBaudRates[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
 
-    explicit VirtualReader(Locator locate, HostClock now = [] { return std::time(nullptr); });
+    explicit VirtualReader(
+        Locator locate, HostClock now = [] { return std::time(nullptr); });
 
     Status openPort(int port, int32_t baud);
     Status closePort();

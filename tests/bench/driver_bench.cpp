@@ -26,7 +26,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-bench-XXXXXX").string();
         m_folder = ::mkdtemp(pattern.data());
         Bench bench = demoBench();
-        for (CardRecord &card : bench.cards) card.place = card.type == CardType::Classic4K ? Place::Field : Place::Shelf;
+        for (CardRecord &card : bench.cards)
+            card.place = card.type == CardType::Classic4K ? Place::Field : Place::Shelf;
         std::filesystem::path file = m_folder / "bench.json";
         BenchFile(file).replace(bench);
         m_reader.emplace([file](std::string &) { return std::optional<std::filesystem::path>(file); });

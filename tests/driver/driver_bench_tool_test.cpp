@@ -134,7 +134,8 @@ TEST_F(DriverBenchTool, AMalformedBenchIsReportedAndOnlyResetReplacesIt) {
 
 TEST_F(DriverBenchTool, HelpNamesEveryCommand) {
     ASSERT_EQ(run({"--help"}), BenchTool::kDone);
-    for (const char *word : {"list", "show CARD", "place CARD PLACE", "remove CARD", "create TYPE", "reset", "VORLIX_BENCH"})
+    for (const char *word :
+         {"list", "show CARD", "place CARD PLACE", "remove CARD", "create TYPE", "reset", "VORLIX_BENCH"})
         EXPECT_NE(m_out.str().find(word), std::string::npos) << word;
     EXPECT_FALSE(std::filesystem::exists(path())) << "help touches no bench";
 }

@@ -11,9 +11,13 @@ using driver_test::hex;
 const std::vector<uint8_t> kKeyA = hex("A0A1A2A3A4A5");
 const std::vector<uint8_t> kKeyB = hex("B0B1B2B3B4B5");
 
-uint8_t condition(const char *bits) { return static_cast<uint8_t>((bits[0] - '0') << 2 | (bits[1] - '0') << 1 | (bits[2] - '0')); }
+uint8_t condition(const char *bits) {
+    return static_cast<uint8_t>((bits[0] - '0') << 2 | (bits[1] - '0') << 1 | (bits[2] - '0'));
+}
 
-bool lets(const char *who, KeyType key) { return std::string(who).find(key == KeyType::A ? 'A' : 'B') != std::string::npos; }
+bool lets(const char *who, KeyType key) {
+    return std::string(who).find(key == KeyType::A ? 'A' : 'B') != std::string::npos;
+}
 
 const char *keyName(KeyType key) { return key == KeyType::A ? "key A" : "key B"; }
 
@@ -138,7 +142,9 @@ TEST(DriverTrailerAccess, ReadsShowOnlyWhatTheKeyMayRead) {
             }
             ASSERT_EQ(read, Status::Ok) << where;
             auto shown = [&](int from, int size) { return std::equal(data + from, data + from + size, stored + from); };
-            auto zero = [&](int from, int size) { return std::all_of(data + from, data + from + size, [](uint8_t b) { return b == 0; }); };
+            auto zero = [&](int from, int size) {
+                return std::all_of(data + from, data + from + size, [](uint8_t b) { return b == 0; });
+            };
             EXPECT_TRUE(zero(0, 6)) << where << ": key A is never shown";
             EXPECT_TRUE(lets(row.readAccess, key) ? shown(6, 4) : zero(6, 4)) << where << " access bits";
             EXPECT_TRUE(lets(row.readKeyB, key) ? shown(10, 6) : zero(10, 6)) << where << " key B";
@@ -160,7 +166,8 @@ TEST(DriverTrailerAccess, WritesChangeOnlyWhatTheKeyMayWrite) {
             bool keyA = lets(row.writeKeyA, key), access = lets(row.writeAccess, key), keyB = lets(row.writeKeyB, key);
             EXPECT_EQ(status == Status::Ok, keyA || access || keyB) << where;
             EXPECT_TRUE(std::equal(now, now + 6, (keyA ? wanted : before).begin())) << where << " key A";
-            EXPECT_TRUE(std::equal(now + 6, now + 10, (access ? wanted : before).begin() + 6)) << where << " access bits";
+            EXPECT_TRUE(std::equal(now + 6, now + 10, (access ? wanted : before).begin() + 6))
+                << where << " access bits";
             EXPECT_TRUE(std::equal(now + 10, now + 16, (keyB ? wanted : before).begin() + 10)) << where << " key B";
         }
     }

@@ -36,7 +36,8 @@ TEST(DriverBlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
         const CardTypeInfo &info = cardTypeInfo(type);
         ASSERT_EQ(card.memory.size(), info.units * 16);
         // UID, BCC, SAK, ATQA (least significant byte first).
-        std::string sak = type == CardType::Classic1K ? "08" : "18", atqa = type == CardType::Classic1K ? "0400" : "0200";
+        bool oneK = type == CardType::Classic1K;
+        std::string sak = oneK ? "08" : "18", atqa = oneK ? "0400" : "0200";
         EXPECT_EQ(toHex(card.memory.data(), 8), "5C3E9A21D9" + sak + atqa);
         ClassicLayout layout(type);
         for (int s = 0; s < layout.sectorCount(); ++s)
@@ -51,7 +52,9 @@ protected:
         m_card = &driver_test::aloneInField<ClassicCard>(m_field, m_record);
         ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
     }
-    Status authenticate(int block, KeyType key = KeyType::A) { return m_card->authenticate(key, block, kTransportKey.data()); }
+    Status authenticate(int block, KeyType key = KeyType::A) {
+        return m_card->authenticate(key, block, kTransportKey.data());
+    }
     std::string block(int index) { return toHex(&m_record.memory[index * 16], 16); }
     void putValue(int index, int32_t value) {
         std::array<uint8_t, 16> v = ValueBlock{value, static_cast<uint8_t>(index)}.encode();
@@ -116,8 +119,9 @@ TEST_F(DriverClassicCard, ValueOperationsRefuseBlocksThatAreNotValues) {
         int byte;
         const char *what;
     };
-    for (Corruption c : {Corruption{0, "value"}, Corruption{5, "inverted value"}, Corruption{9, "value copy"},
-                         Corruption{12, "address"}, Corruption{13, "inverted address"}, Corruption{15, "last address"}}) {
+    const Corruption corruptions[] = {{0, "value"},    {5, "inverted value"},   {9, "value copy"},
+                                      {12, "address"}, {13, "inverted address"}, {15, "last address"}};
+    for (Corruption c : corruptions) {
         putValue(5, 100);
         m_record.memory[5 * 16 + c.byte] ^= 0x01;
         ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);

@@ -52,8 +52,10 @@ TEST(DriverTypeAField, EachCardTypeAnswersItsOwnAtqaAndSak) {
         uint16_t atqa;
         uint8_t sak;
     };
-    for (Case c : {Case{CardType::Classic1K, "11223344", 0x0004, 0x08}, Case{CardType::Classic4K, "11223344", 0x0002, 0x18},
-                   Case{CardType::UltraLight, "04112233445566", 0x0044, 0x00}}) {
+    const Case cases[] = {{CardType::Classic1K, "11223344", 0x0004, 0x08},
+                          {CardType::Classic4K, "11223344", 0x0002, 0x18},
+                          {CardType::UltraLight, "04112233445566", 0x0044, 0x00}};
+    for (Case c : cases) {
         Field field({blankCard(c.type, hex(c.uid), "card", Place::Field)});
         uint16_t atqa = 0;
         ASSERT_EQ(field.request(0x26, &atqa), Status::Ok);

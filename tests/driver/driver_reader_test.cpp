@@ -87,7 +87,8 @@ TEST_F(DriverReader, TheFirstOpenCreatesTheDemoBenchAndFindsItsCard) {
 
 TEST_F(DriverReader, AnswersOnTheBenchPortsAtTheRatesOfTheTable) {
     for (int port = 0; port <= 8; ++port)
-        for (int baud : VirtualReader::kBaudRates) EXPECT_EQ(m_reader.openPort(port, baud), Status::Ok) << port << "@" << baud;
+        for (int baud : VirtualReader::kBaudRates)
+            EXPECT_EQ(m_reader.openPort(port, baud), Status::Ok) << port << "@" << baud;
     EXPECT_EQ(m_reader.openPort(9, 14400), Status::NoReader);
     EXPECT_EQ(m_reader.openPort(-1, 14400), Status::NoReader);
     EXPECT_EQ(m_reader.openPort(1, 12345), Status::NoReader);
@@ -276,8 +277,12 @@ TEST_F(DriverReader, TheClockRunsWithTheHostClock) {
 TEST_F(DriverReader, AClockRecordThatIsNoDateIsRefused) {
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     std::string before = benchText();
-    for (const char *record : {"250A2403235958", "25132403235958", "25000103000000", "25023001000000", "23022901000000",
-                               "25122400235958", "25122408235958", "25122403245958", "25122403236058", "25122403235960"}) {
+    // Not BCD, month 13, month 0, 30 February, 29 February 2023, weekday 0 and 8,
+    // hour 24, minute 60, second 60.
+    const char *records[] = {"250A2403235958", "25132403235958", "25000103000000", "25023001000000",
+                             "23022901000000", "25122400235958", "25122408235958", "25122403245958",
+                             "25122403236058", "25122403235960"};
+    for (const char *record : records) {
         std::vector<uint8_t> r = hex(record);
         EXPECT_EQ(m_reader.setClock(0, r.data()), Status::BadArgument) << record;
     }
