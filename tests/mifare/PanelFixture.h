@@ -2,6 +2,7 @@
 // recording host and sink; the port is open unless a test closes it.
 #pragma once
 
+#include "QStringPrinter.h"
 #include "ScriptedCard.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
@@ -13,12 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testing_support {
 
