@@ -1,0 +1,125 @@
+// The time the 4K panel's Read Sector of a large sector (sector 32..39: one
+// authentication and 16 reads, each logged) spends outside the driver and
+// outside its fixed waits. The driver is a handful of plain functions that
+// answer at once; the host's sleeps cost nothing; the log goes to a real,
+// shown CProcessView through a shell sink.
+#include "app/ReaderDriver.h"
+#include "support/RecordingHost.h"
+#include "ui/panels/iso14443a/CMifareS70Dlg.h"
+#include "ui/shell/CProcessView.h"
+#include "ui/shell/Reporting.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+// Answers at once: the cost of these is what "inside the driver" means here.
+int VORLIX_API Answer(int, unsigned char, unsigned char, const unsigned char *) { return 0; }
+int VORLIX_API ReadBlock(int, unsigned char block, unsigned char *data, unsigned char *len) {
+    std::memset(data, block, 16);
+    *len = 16;
+    return 0;
+}
+int VORLIX_API FieldSwitch(int, unsigned char) { return 0; }
+int VORLIX_API Request(int, unsigned char, uint16_t *atq) {
+    *atq = 0x0002;
+    return 0;
+}
+int VORLIX_API Anticoll(int, unsigned char, unsigned char *snr, unsigned char *len) {
+    std::memcpy(snr, "\x7D\x10\xE4\x62", 4);
+    *len = 4;
+    return 0;
+}
+int VORLIX_API Select(int, const unsigned char *, int, unsigned char *sak) {
+    *sak = 0x18;
+    return 0;
+}
+
+void InstallInstantDriver() {
+    CReaderDriver &drv = TheDriver();
+    drv.rf_antenna_sta = &FieldSwitch;
+    drv.rf_init_type = &FieldSwitch;
+    drv.rf_request = &Request;
+    drv.rf_anticoll = &Anticoll;
+    drv.rf_select = &Select;
+    drv.rf_M1_authentication2 = &Answer;
+    drv.rf_M1_read = &ReadBlock;
+}
+
+// The main window's part: the hint is kept, the log goes to the pane.
+class LogPaneSink : public IShellSink {
+public:
+    explicit LogPaneSink(CProcessView &view) : m_view(view) { SetShellSink(this); }
+    ~LogPaneSink() override { SetShellSink(nullptr); }
+    void SetHintText(const QString &text) override { m_hint = text; }
+    void ClearLog() override { m_view.ClearLog(); }
+    void AddLogLine(const QString &name, int status) override { m_view.AddLogLine(name, status); }
+    void SetPortText(int) override {}
+    void SetBaudText(int) override {}
+
+private:
+    CProcessView &m_view;
+    QString m_hint;
+};
+
+struct Bench {
+    testing_support::RecordingHost host;
+    CProcessView view;
+    LogPaneSink sink{view};
+    CMifareS70Dlg panel;
+
+    explicit Bench(int sector) {
+        InstallInstantDriver();
+        g_bPortOpen = true;
+        view.resize(1280, 260);
+        view.show();
+        panel.Create();
+        panel.show();
+        panel.SetDlgItemText(1005, QStringLiteral("FFFFFFFFFFFF"));
+        panel.SelectIndex(1062, panel.Combo(1062)->findData(sector));
+        panel.Click(1010); // the card is selected: Read Sector goes straight to the card
+        QApplication::processEvents();
+    }
+};
+
+// The click alone: what the operator waits for before the window answers again.
+void BM_ReadLargeSector(benchmark::State &state) {
+    Bench b(static_cast<int>(state.range(0)));
+    for (auto _ : state) b.panel.Click(1071);
+    if (!b.panel.m_bCardSelected || b.view.LineCount() != 17) state.SkipWithError("the read did not run through");
+}
+BENCHMARK(BM_ReadLargeSector)->Arg(32)->Arg(39)->Unit(benchmark::kMicrosecond);
+
+// The click and the repaint of the panel's fields and the log pane it causes.
+void BM_ReadLargeSectorPainted(benchmark::State &state) {
+    Bench b(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        b.panel.Click(1071);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ReadLargeSectorPainted)->Arg(39)->Unit(benchmark::kMicrosecond);
+
+// For scale: a small sector, one authentication and 4 reads.
+void BM_ReadSmallSector(benchmark::State &state) {
+    Bench b(32);
+    b.panel.SetDlgItemText(1004, QStringLiteral("FFFFFFFFFFFF"));
+    for (auto _ : state) b.panel.Click(1070);
+}
+BENCHMARK(BM_ReadSmallSector)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
