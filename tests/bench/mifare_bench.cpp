@@ -105,6 +105,25 @@ void BM_ReadLargeSectorPainted(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadLargeSectorPainted)->Arg(39)->Unit(benchmark::kMicrosecond);
 
+// For attribution: the same click with the log lines dropped instead of drawn.
+class DroppingSink : public IShellSink {
+public:
+    void SetHintText(const QString &) override {}
+    void ClearLog() override {}
+    void AddLogLine(const QString &, int) override {}
+    void SetPortText(int) override {}
+    void SetBaudText(int) override {}
+};
+
+void BM_ReadLargeSectorLogDropped(benchmark::State &state) {
+    Bench b(39);
+    DroppingSink dropping;
+    SetShellSink(&dropping);
+    for (auto _ : state) b.panel.Click(1071);
+    SetShellSink(&b.sink);
+}
+BENCHMARK(BM_ReadLargeSectorLogDropped)->Unit(benchmark::kMicrosecond);
+
 // For scale: a small sector, one authentication and 4 reads.
 void BM_ReadSmallSector(benchmark::State &state) {
     Bench b(32);
