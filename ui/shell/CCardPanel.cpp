@@ -32,6 +32,7 @@ void UsePanelColours(QWidget *w) {
     p.setColor(QPalette::ButtonText, kPanelTextColour);
     w->setPalette(p);
     w->setAutoFillBackground(false);
+    w->setForegroundRole(QPalette::WindowText); // inside a scroll view the inherited role is Text
 }
 } // namespace
 
