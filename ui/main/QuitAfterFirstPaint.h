@@ -1,5 +1,6 @@
 // For the start-up benchmark: with TOLVANE_EXIT_AFTER_SHOW=1 the program
-// quits as soon as the main window has been painted for the first time.
+// quits as soon as the main window has been painted for the first time,
+// printing the window's number of widgets on standard error ("widgets: N").
 #pragma once
 
 #include <QObject>
@@ -12,9 +13,17 @@ public:
     // Watches the window when the switch is set; does nothing otherwise.
     explicit QuitAfterFirstPaint(QWidget *window);
 
+    // Called just before the event loop starts: start-up paints the window
+    // before there is a loop to quit.
+    void ArmForEventLoop();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_quitting = false;
+    void QuitWhenPainted();
+
+    bool m_enabled = false;
+    bool m_painted = false;
+    bool m_loopRunning = false;
 };

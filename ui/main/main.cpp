@@ -29,10 +29,11 @@ int main(int argc, char *argv[]) {
 
     CTolvaneApp tolvane;
     std::unique_ptr<CMainFrame> frame;
+    QuitAfterFirstPaint *quitAfterShow = nullptr;
     const CTolvaneApp::UiSteps steps{
         [&] {
             frame = std::make_unique<CMainFrame>(&CreatePanelForCode, &CBackgroundDlg::Choose);
-            new QuitAfterFirstPaint(frame.get());
+            quitAfterShow = new QuitAfterFirstPaint(frame.get());
             return true;
         },
         [&] { frame->ShowMaximized(); },
@@ -42,7 +43,10 @@ int main(int argc, char *argv[]) {
             frame->ConnectAtStartup();
         },
     };
-    if (tolvane.InitInstance(steps)) app.exec();
+    if (tolvane.InitInstance(steps)) {
+        quitAfterShow->ArmForEventLoop();
+        app.exec();
+    }
     frame.reset(); // the panel saves what it keeps before the driver goes
     return tolvane.ExitInstance();
 }
