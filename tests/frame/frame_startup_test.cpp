@@ -2,6 +2,7 @@
 // status panel bar, and the Help and Background commands.
 #include "FrameFixture.h"
 
+#include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CConnectSplash.h"
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/CStatusPanelBar.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 
 using namespace frame_test;
 using testing_support::ScriptedDriver;
@@ -221,4 +223,18 @@ TEST_F(FrameTest, BackgroundCommandStoresTheChosenIndexOnlyOnOk) {
     answer = 9;
     frame.FindCommand(menucmd::kSetBackground)->trigger();
     EXPECT_EQ(TheSettings().CurBitmap, 9u);
+}
+
+TEST_F(FrameTest, AboutCommandShowsTheAboutBoxModally) {
+    WriteFile(m_exeDir.filePath("AppConfig.ini"), "[AppInfo]\nSoftwareName=Tolvane\nAboutTitle=About it\n");
+    CMainFrame &frame = MakeFrame();
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (auto *about = qobject_cast<CAboutDlg *>(QApplication::activeModalWidget())) {
+            caption = about->windowTitle();
+            about->accept();
+        }
+    });
+    frame.FindCommand(menucmd::kAbout)->trigger();
+    EXPECT_EQ(caption, "About it");
 }
