@@ -15,6 +15,8 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include <functional>
+
 using namespace frame_test;
 using testing_support::ScriptedDriver;
 
@@ -164,8 +166,8 @@ TEST_F(FrameTest, StatusBarShowsPortBaudAndCardTypeInRedBesideBlackLabels) {
         ASSERT_TRUE(label && value) << f.label;
         EXPECT_EQ(label->text(), QString::fromUtf8(f.labelText));
         EXPECT_EQ(value->text(), QString::fromUtf8(f.valueText));
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-        EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor(0, 0, 0));
+        EXPECT_EQ(value->palette().color(value->foregroundRole()), QColor(255, 0, 0));
         EXPECT_EQ(value->objectName(), QString::number(f.value));
     }
     EXPECT_EQ(bar->Control(1999), nullptr);
@@ -176,6 +178,27 @@ TEST_F(FrameTest, StatusBarShowsPortBaudAndCardTypeInRedBesideBlackLabels) {
     ShellSink()->SetBaudText(9600);
     EXPECT_EQ(bar->ValueText(1180), "COM7");
     EXPECT_EQ(bar->ValueText(1181), "9600");
+}
+
+namespace {
+bool HasPixel(const QImage &image, const std::function<bool(QColor)> &match) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (match(QColor(image.pixel(x, y)))) return true;
+    return false;
+}
+bool Reddish(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+} // namespace
+
+// What the bar shows, not only what its palette says.
+TEST_F(FrameTest, StatusBarValuesAreDrawnRedAndLabelsNot) {
+    CMainFrame &frame = MakeFrame();
+    frame.resize(900, 600);
+    frame.show();
+    QApplication::processEvents();
+    CStatusPanelBar *bar = frame.StatusPanelBar();
+    for (int id : {1180, 1181, 1182}) EXPECT_TRUE(HasPixel(bar->Control(id)->grab().toImage(), Reddish)) << id;
+    for (int id : {1227, 1228, 1231, 1232}) EXPECT_FALSE(HasPixel(bar->Control(id)->grab().toImage(), Reddish)) << id;
 }
 
 TEST_F(FrameTest, StatusBarDrawsAGreyAndWhiteLineAlongItsTop) {

@@ -49,6 +49,8 @@ QLabel *CStatusPanelBar::AddField(int id, const QString &text, const QColor &col
     auto *field = new QLabel(text, this);
     field->setObjectName(QString::number(id));
     field->setProperty("ctlId", id);
+    // The bar's button-face background would make the text role ButtonText.
+    field->setForegroundRole(QPalette::WindowText);
     QPalette p = field->palette();
     p.setColor(QPalette::WindowText, colour);
     field->setPalette(p);
