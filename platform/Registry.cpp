@@ -36,7 +36,11 @@ std::optional<RegValue> RegKey::queryValue(const QString &name) const {
 
 bool RegKey::setValue(const QString &name, const RegValue &value) const {
     RegistryStore store(m_file);
-    store.load();
+    // A value that already holds what is written needs no rewrite of the file.
+    if (store.load() == RegistryStore::LoadState::Loaded) {
+        const RegValue *current = store.value(m_path, name);
+        if (current && *current == value) return true;
+    }
     store.setValue(m_path, name, value);
     return store.save();
 }

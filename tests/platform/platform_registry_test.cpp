@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -30,6 +31,11 @@ private:
 QByteArray ReadAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ino_t Inode(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 void WriteAll(const QString &path, const QByteArray &data) {
@@ -113,6 +119,22 @@ TEST_F(Registry, WritesReplaceTheFileWholeNeverInPlace) {
     EXPECT_EQ(ReadAll(oldName), before);
     EXPECT_NE(ReadAll(file()), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no leftovers
+}
+
+TEST_F(Registry, WritingTheValueAlreadyStoredLeavesTheFileAlone) {
+    auto key = RegKey::create(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->setValue(QStringLiteral("BaudRate"), RegValue::Dword(1)));
+    const QString oldName = m_dir.filePath(QStringLiteral("old"));
+    ASSERT_EQ(::link(QFile::encodeName(file()).constData(), QFile::encodeName(oldName).constData()), 0);
+
+    EXPECT_TRUE(key->setValue(QStringLiteral("baudrate"), RegValue::Dword(1)));
+    EXPECT_EQ(Inode(file()), Inode(oldName)) << "same value: no rewrite";
+
+    // The same number stored as a string is a different value.
+    EXPECT_TRUE(key->setValue(QStringLiteral("BaudRate"), RegValue::String(QStringLiteral("1"))));
+    EXPECT_NE(Inode(file()), Inode(oldName));
+    EXPECT_EQ(key->queryValue(QStringLiteral("BaudRate")), RegValue::String(QStringLiteral("1")));
 }
 
 TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
