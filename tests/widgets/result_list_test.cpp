@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,8 +74,12 @@ TEST_F(ResultList, LinesAre18PixelsHigh) {
 
 TEST_F(ResultList, LongLineIsCutByItsAverageCharacterWidth) {
     const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const auto average = [&](int length) { return metrics.horizontalAdvance(Line(length)) / length; };
-    ASSERT_GT(average(150), 0);
+    // The width of n average characters of a line of this length (rounded up).
+    const auto room = [&](int length, int chars) {
+        const int full = metrics.horizontalAdvance(Line(length));
+        return (full * chars + length - 1) / length;
+    };
+    ASSERT_GT(metrics.horizontalAdvance(Line(150)), 0);
     // Room for n average characters keeps n - 5 of them, then the mark.
     const struct { int length, roomInChars; QString shown; } cases[] = {
         {150, 40, Line(35) + " ... "},
@@ -82,12 +88,24 @@ TEST_F(ResultList, LongLineIsCutByItsAverageCharacterWidth) {
         {150, 3, " ... "}, // no room at all: the mark alone
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CResultItemDelegate::ElideText(Line(c.length), metrics, c.roomInChars * average(c.length)), c.shown)
+        EXPECT_EQ(CResultItemDelegate::ElideText(Line(c.length), metrics, room(c.length, c.roomInChars)), c.shown)
             << c.length << " in " << c.roomInChars;
     const int fullWidth = metrics.horizontalAdvance(Line(40));
     EXPECT_EQ(CResultItemDelegate::ElideText(Line(40), metrics, fullWidth), Line(40)); // exactly fits
     EXPECT_TRUE(CResultItemDelegate::ElideText(Line(40), metrics, fullWidth - 1).endsWith(" ... "));
     EXPECT_EQ(CResultItemDelegate::ElideText("", metrics, 0), "");
+}
+
+TEST_F(ResultList, CutLineWithItsMarkFitsTheRowInAProportionalFont) {
+    // An average of a fractional number of pixels must not let a long line's
+    // cut push the mark past the row's edge.
+    const QFontMetrics metrics(m_list.font());
+    const QString line = QString("0123456789ABCDEF").repeated(10);
+    for (int width = 120; width <= 600; width += 7) {
+        const QString shown = CResultItemDelegate::ElideText(line, metrics, width);
+        EXPECT_TRUE(shown.endsWith(" ... "));
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << width;
+    }
 }
 
 TEST_F(ResultList, ListShowsLongLinesCut) {
@@ -96,6 +114,23 @@ TEST_F(ResultList, ListShowsLongLinesCut) {
     EXPECT_TRUE(m_list.DisplayedText(0).endsWith(" ... "));
     EXPECT_TRUE(Line(150).startsWith(m_list.DisplayedText(0).chopped(5)));
     EXPECT_EQ(m_list.DisplayedText(1), "9000");
+}
+
+TEST_F(ResultList, LongLineStaysWithinTheListsWidth) {
+    m_list.AddLine(Line(400));
+    QApplication::processEvents();
+    EXPECT_LE(m_list.visualItemRect(m_list.item(0)).right(), m_list.viewport()->width());
+    EXPECT_FALSE(m_list.horizontalScrollBar()->isVisible());
+}
+
+TEST(ResultListBeforeShow, LinesAddedBeforeTheListIsShownAreCutToIt) {
+    CResultList list;
+    list.resize(300, 120);
+    list.AddLine(Line(160));
+    list.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(list.DisplayedText(0).endsWith(" ... "));
+    EXPECT_LE(list.visualItemRect(list.item(0)).width(), list.viewport()->width());
 }
 
 TEST_F(ResultList, ClickSelectsOnlyTheClickedLine) {

@@ -1,5 +1,6 @@
 #include "ui/shell/CResultItemDelegate.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 #include <algorithm>
@@ -10,15 +11,26 @@ const QColor kSelectedFill(54, 81, 143);
 const QColor kTextColour(41, 101, 132);
 const QColor kFocusFrame(255, 0, 0);
 
+const QWidget *ViewportOf(const QStyleOptionViewItem &option) {
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view ? view->viewport() : nullptr;
+}
+
 } // namespace
 
 QString CResultItemDelegate::ElideText(const QString &text, const QFontMetrics &metrics, int width) {
     const int textWidth = metrics.horizontalAdvance(text);
     if (textWidth <= width) return text;
-    // Cut by the text's own average character width, leaving room for the mark.
-    const int average = std::max(1, textWidth / static_cast<int>(text.size()));
-    const int keep = std::max(0, width / average - 5);
+    // Cut by the text's own average character width, leaving room for the
+    // mark. The average is kept exact: rounded down to whole pixels it would
+    // keep too many characters of a long line and push the mark out of sight.
+    const int keep = std::max(0, static_cast<int>(static_cast<long long>(width) * text.size() / textWidth) - 5);
     return text.left(keep) + QStringLiteral(" ... ");
+}
+
+int CResultItemDelegate::VisibleWidth(const QRect &row, const QWidget *viewport) {
+    if (viewport == nullptr) return row.width();
+    return std::max(0, std::min(row.width(), viewport->width() - row.left()));
 }
 
 void CResultItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -31,7 +43,7 @@ void CResultItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : kTextColour);
     const QString text = index.data(Qt::DisplayRole).toString();
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      ElideText(text, option.fontMetrics, area.width()));
+                      ElideText(text, painter->fontMetrics(), VisibleWidth(area, ViewportOf(option))));
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(kFocusFrame);
         painter->setBrush(Qt::NoBrush);

@@ -14,6 +14,9 @@ public:
 
     // The text as a row this wide shows it.
     static QString ElideText(const QString &text, const QFontMetrics &metrics, int width);
+    // The part of a row's rectangle that the list's viewport shows: a row laid
+    // out before the list had its size may be wider than the list.
+    static int VisibleWidth(const QRect &row, const QWidget *viewport);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

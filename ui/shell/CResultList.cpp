@@ -10,6 +10,8 @@ CResultList::CResultList(QWidget *parent) : QListWidget(parent) {
     setItemDelegate(new CResultItemDelegate(this));
     setSelectionMode(QAbstractItemView::MultiSelection);
     setUniformItemSizes(true);
+    // Long lines are cut to the list's width, never scrolled to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 CResultList::~CResultList() { HideTip(); }
@@ -39,7 +41,8 @@ QString CResultList::LineAt(int row) const {
 QString CResultList::DisplayedText(int row) const {
     const QListWidgetItem *line = item(row);
     if (line == nullptr) return {};
-    return CResultItemDelegate::ElideText(line->text(), fontMetrics(), visualItemRect(line).width());
+    return CResultItemDelegate::ElideText(line->text(), fontMetrics(),
+                                          CResultItemDelegate::VisibleWidth(visualItemRect(line), viewport()));
 }
 
 void CResultList::mousePressEvent(QMouseEvent *event) {
