@@ -184,32 +184,27 @@ int CMainFrame::OpenPort() {
     return TheDriver().rf_init_com(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate));
 }
 
+// After rf_init_com: a failure closes the port again and reports failMessage.
+bool CMainFrame::SettlePortState(int status, int failMessage) {
+    g_bPortOpen = status == 0;
+    if (!g_bPortOpen) {
+        TheDriver().rf_close_com();
+        ReportErrorText(Msg(failMessage));
+    }
+    UpdateCommandStates();
+    return g_bPortOpen;
+}
+
 void CMainFrame::ConnectAtStartup() {
     CConnectSplash splash;
     splash.ShowNow();
     const int status = OpenPort();
     AddLogLine(QStringLiteral("rf_init_com"), status);
-    if (status != 0) {
-        TheDriver().rf_close_com();
-        g_bPortOpen = false;
-        ReportErrorText(Msg(5));
-    } else {
-        g_bPortOpen = true;
-    }
-    UpdateCommandStates();
+    SettlePortState(status, 5);
 }
 
 void CMainFrame::Connect() {
-    const int status = OpenPort();
-    if (status != 0) {
-        TheDriver().rf_close_com();
-        g_bPortOpen = false;
-        ReportErrorText(Msg(64));
-    } else {
-        g_bPortOpen = true;
-        ReportStatusText(Msg(49));
-    }
-    UpdateCommandStates();
+    if (SettlePortState(OpenPort(), 64)) ReportStatusText(Msg(49));
 }
 
 void CMainFrame::Disconnect() {

@@ -80,6 +80,7 @@ private:
     void SetTitle();
     void SetCardChecked(int code, bool checked);
     void ApplyIdealHeights();
+    bool SettlePortState(int status, int failMessage);
     int OpenPort();
 
     BackgroundChooser m_chooseBackground;
