@@ -1,96 +1,30 @@
 // Template 104: the Mifare Classic 1K panel. The purse and window 1 side by
 // side, windows 2 and 3 below them.
+#include "resources/templates/MifareClassicParts.h"
 #include "resources/templates/Templates.h"
 
+namespace {
+DialogTemplate Build() {
+    using namespace mifare_template;
+    DialogTemplate t{104, 490, 310, {}};
+    AppendSerialAndPurse(t.controls, 1236, 1237, 1114);
+    AppendSectorWindow(t.controls,
+                       {1111, 1099, 1061, 1100, 1094, 1064, 1065, 1101, 1004, {1076, 1077, 1078}, 1085, 1086, 1087,
+                        1070, 1073},
+                       248, 28, 134, 16);
+    AppendSectorWindow(t.controls,
+                       {1112, 1102, 1062, 1103, 1095, 1066, 1067, 1104, 1005, {1079, 1081, 1083}, 1090, 1092, 1089,
+                        1071, 1074},
+                       6, 170, 134, 16);
+    AppendSectorWindow(t.controls,
+                       {1113, 1105, 1063, 1106, 1096, 1068, 1069, 1107, 1006, {1080, 1082, 1084}, 1091, 1093, 1088,
+                        1072, 1075},
+                       248, 170, 134, 16);
+    return t;
+}
+} // namespace
+
 const DialogTemplate &Template104() {
-    static const DialogTemplate t{
-        104, 490, 310,
-        {
-            {IDC_STATIC, CtlKind::Static, 8, 7, 16, 12, "SN"},
-            {1049, CtlKind::HexEdit, 26, 6, 72, 14, ""},
-            {1010, CtlKind::Button, 106, 6, 58, 14, "寻卡.ALL"},
-            {1236, CtlKind::Button, 170, 6, 58, 14, "寻卡.IDL"},
-            {1237, CtlKind::Button, 234, 6, 50, 14, "休眠"},
-            {1110, CtlKind::GroupBox, 6, 28, 236, 134, "钱包功能"},
-            {1097, CtlKind::Static, 12, 40, 28, 12, "扇区号"},
-            {1050, CtlKind::ComboList, 42, 39, 40, 14, ""},
-            {1109, CtlKind::Static, 90, 40, 22, 12, "块号"},
-            {1058, CtlKind::ComboList, 114, 39, 36, 14, ""},
-            {1051, CtlKind::Radio, 12, 58, 42, 12, "A 密钥", kGroup},
-            {1052, CtlKind::Radio, 56, 58, 42, 12, "B 密钥"},
-            {1098, CtlKind::Static, 104, 58, 20, 12, "密钥"},
-            {1053, CtlKind::HexEdit, 126, 57, 84, 14, "", kNone, 6},
-            {1108, CtlKind::Static, 12, 80, 66, 12, "金额(十进制)"},
-            {1054, CtlKind::DecimalEdit, 80, 79, 84, 14, "", kNone, 11},
-            {1114, CtlKind::Static, 12, 100, 66, 12, "金额(十六进制)"},
-            {1055, CtlKind::HexEdit, 80, 99, 84, 14, "", kNone, 4},
-            {1056, CtlKind::Button, 12, 132, 52, 14, "初始化"},
-            {1057, CtlKind::Button, 68, 132, 52, 14, "充值"},
-            {1059, CtlKind::Button, 124, 132, 52, 14, "扣款"},
-            {1060, CtlKind::Button, 180, 132, 52, 14, "读余额"},
-            {1111, CtlKind::GroupBox, 248, 28, 236, 134, "操作窗口"},
-            {1099, CtlKind::Static, 254, 40, 28, 12, "扇区号"},
-            {1061, CtlKind::ComboList, 284, 39, 40, 14, ""},
-            {1100, CtlKind::Static, 332, 40, 22, 12, "块号"},
-            {1094, CtlKind::ComboList, 356, 39, 36, 14, ""},
-            {1064, CtlKind::Radio, 254, 58, 42, 12, "A 密钥", kGroup},
-            {1065, CtlKind::Radio, 298, 58, 42, 12, "B 密钥"},
-            {1101, CtlKind::Static, 346, 58, 20, 12, "密钥"},
-            {1004, CtlKind::HexEdit, 368, 57, 84, 14, "", kNone, 6},
-            {IDC_STATIC, CtlKind::Static, 252, 76, 13, 12, "0", kRight},
-            {1076, CtlKind::HexEdit, 266, 75, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 92, 13, 12, "1", kRight},
-            {1077, CtlKind::HexEdit, 266, 91, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 108, 13, 12, "2", kRight},
-            {1078, CtlKind::HexEdit, 266, 107, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 124, 13, 12, "3", kRight},
-            {1085, CtlKind::HexEdit, 266, 123, 81, 14, "", kNone, 6},
-            {1086, CtlKind::HexEdit, 348, 123, 48, 14, "", kNone, 4},
-            {1087, CtlKind::HexEdit, 397, 123, 81, 14, "", kNone, 6},
-            {1070, CtlKind::Button, 266, 141, 60, 14, "读卡"},
-            {1073, CtlKind::Button, 332, 141, 60, 14, "写卡"},
-            {1112, CtlKind::GroupBox, 6, 170, 236, 134, "操作窗口"},
-            {1102, CtlKind::Static, 12, 182, 28, 12, "扇区号"},
-            {1062, CtlKind::ComboList, 42, 181, 40, 14, ""},
-            {1103, CtlKind::Static, 90, 182, 22, 12, "块号"},
-            {1095, CtlKind::ComboList, 114, 181, 36, 14, ""},
-            {1066, CtlKind::Radio, 12, 200, 42, 12, "A 密钥", kGroup},
-            {1067, CtlKind::Radio, 56, 200, 42, 12, "B 密钥"},
-            {1104, CtlKind::Static, 104, 200, 20, 12, "密钥"},
-            {1005, CtlKind::HexEdit, 126, 199, 84, 14, "", kNone, 6},
-            {IDC_STATIC, CtlKind::Static, 10, 218, 13, 12, "0", kRight},
-            {1079, CtlKind::HexEdit, 24, 217, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 10, 234, 13, 12, "1", kRight},
-            {1081, CtlKind::HexEdit, 24, 233, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 10, 250, 13, 12, "2", kRight},
-            {1083, CtlKind::HexEdit, 24, 249, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 10, 266, 13, 12, "3", kRight},
-            {1090, CtlKind::HexEdit, 24, 265, 81, 14, "", kNone, 6},
-            {1092, CtlKind::HexEdit, 106, 265, 48, 14, "", kNone, 4},
-            {1089, CtlKind::HexEdit, 155, 265, 81, 14, "", kNone, 6},
-            {1071, CtlKind::Button, 24, 283, 60, 14, "读卡"},
-            {1074, CtlKind::Button, 90, 283, 60, 14, "写卡"},
-            {1113, CtlKind::GroupBox, 248, 170, 236, 134, "操作窗口"},
-            {1105, CtlKind::Static, 254, 182, 28, 12, "扇区号"},
-            {1063, CtlKind::ComboList, 284, 181, 40, 14, ""},
-            {1106, CtlKind::Static, 332, 182, 22, 12, "块号"},
-            {1096, CtlKind::ComboList, 356, 181, 36, 14, ""},
-            {1068, CtlKind::Radio, 254, 200, 42, 12, "A 密钥", kGroup},
-            {1069, CtlKind::Radio, 298, 200, 42, 12, "B 密钥"},
-            {1107, CtlKind::Static, 346, 200, 20, 12, "密钥"},
-            {1006, CtlKind::HexEdit, 368, 199, 84, 14, "", kNone, 6},
-            {IDC_STATIC, CtlKind::Static, 252, 218, 13, 12, "0", kRight},
-            {1080, CtlKind::HexEdit, 266, 217, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 234, 13, 12, "1", kRight},
-            {1082, CtlKind::HexEdit, 266, 233, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 250, 13, 12, "2", kRight},
-            {1084, CtlKind::HexEdit, 266, 249, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 266, 13, 12, "3", kRight},
-            {1091, CtlKind::HexEdit, 266, 265, 81, 14, "", kNone, 6},
-            {1093, CtlKind::HexEdit, 348, 265, 48, 14, "", kNone, 4},
-            {1088, CtlKind::HexEdit, 397, 265, 81, 14, "", kNone, 6},
-            {1072, CtlKind::Button, 266, 283, 60, 14, "读卡"},
-            {1075, CtlKind::Button, 332, 283, 60, 14, "写卡"},
-        }};
+    static const DialogTemplate t = Build();
     return t;
 }

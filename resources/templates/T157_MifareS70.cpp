@@ -1,100 +1,28 @@
 // Template 157: the Mifare Classic 4K panel. The purse and window 1 (the 32
 // small sectors) on the left, window 2 (the 8 large sectors, 16 blocks
 // each) on the right.
+#include "resources/templates/MifareClassicParts.h"
 #include "resources/templates/Templates.h"
 
+namespace {
+DialogTemplate Build() {
+    using namespace mifare_template;
+    DialogTemplate t{157, 490, 344, {}};
+    AppendSerialAndPurse(t.controls, 1011, 1012, 1115);
+    AppendSectorWindow(t.controls,
+                       {1111, 1099, 1061, 1100, 1094, 1064, 1065, 1101, 1004, {1076, 1077, 1078}, 1085, 1086, 1087,
+                        1070, 1073},
+                       6, 170, 134, 16);
+    AppendSectorWindow(t.controls,
+                       {1112, 1102, 1062, 1103, 1095, 1066, 1067, 1104, 1005,
+                        {1079, 1081, 1083, 1214, 1215, 1216, 1088, 1091, 1093, 1096, 1105, 1106, 1107, 1113, 1114},
+                        1090, 1092, 1089, 1071, 1074},
+                       248, 28, 310, 15);
+    return t;
+}
+} // namespace
+
 const DialogTemplate &Template157() {
-    static const DialogTemplate t{
-        157, 490, 344,
-        {
-            {IDC_STATIC, CtlKind::Static, 8, 7, 16, 12, "SN"},
-            {1049, CtlKind::HexEdit, 26, 6, 72, 14, ""},
-            {1010, CtlKind::Button, 106, 6, 58, 14, "寻卡.ALL"},
-            {1011, CtlKind::Button, 170, 6, 58, 14, "寻卡.IDL"},
-            {1012, CtlKind::Button, 234, 6, 50, 14, "休眠"},
-            {1110, CtlKind::GroupBox, 6, 28, 236, 134, "钱包功能"},
-            {1097, CtlKind::Static, 12, 40, 28, 12, "扇区号"},
-            {1050, CtlKind::ComboList, 42, 39, 40, 14, ""},
-            {1109, CtlKind::Static, 90, 40, 22, 12, "块号"},
-            {1058, CtlKind::ComboList, 114, 39, 36, 14, ""},
-            {1051, CtlKind::Radio, 12, 58, 42, 12, "A 密钥", kGroup},
-            {1052, CtlKind::Radio, 56, 58, 42, 12, "B 密钥"},
-            {1098, CtlKind::Static, 104, 58, 20, 12, "密钥"},
-            {1053, CtlKind::HexEdit, 126, 57, 84, 14, "", kNone, 6},
-            {1108, CtlKind::Static, 12, 80, 66, 12, "金额(十进制)"},
-            {1054, CtlKind::DecimalEdit, 80, 79, 84, 14, "", kNone, 11},
-            {1115, CtlKind::Static, 12, 100, 66, 12, "金额(十六进制)"},
-            {1055, CtlKind::HexEdit, 80, 99, 84, 14, "", kNone, 4},
-            {1056, CtlKind::Button, 12, 132, 52, 14, "初始化"},
-            {1057, CtlKind::Button, 68, 132, 52, 14, "充值"},
-            {1059, CtlKind::Button, 124, 132, 52, 14, "扣款"},
-            {1060, CtlKind::Button, 180, 132, 52, 14, "读余额"},
-            {1111, CtlKind::GroupBox, 6, 170, 236, 134, "操作窗口"},
-            {1099, CtlKind::Static, 12, 182, 28, 12, "扇区号"},
-            {1061, CtlKind::ComboList, 42, 181, 40, 14, ""},
-            {1100, CtlKind::Static, 90, 182, 22, 12, "块号"},
-            {1094, CtlKind::ComboList, 114, 181, 36, 14, ""},
-            {1064, CtlKind::Radio, 12, 200, 42, 12, "A 密钥", kGroup},
-            {1065, CtlKind::Radio, 56, 200, 42, 12, "B 密钥"},
-            {1101, CtlKind::Static, 104, 200, 20, 12, "密钥"},
-            {1004, CtlKind::HexEdit, 126, 199, 84, 14, "", kNone, 6},
-            {IDC_STATIC, CtlKind::Static, 10, 218, 13, 12, "0", kRight},
-            {1076, CtlKind::HexEdit, 24, 217, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 10, 234, 13, 12, "1", kRight},
-            {1077, CtlKind::HexEdit, 24, 233, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 10, 250, 13, 12, "2", kRight},
-            {1078, CtlKind::HexEdit, 24, 249, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 10, 266, 13, 12, "3", kRight},
-            {1085, CtlKind::HexEdit, 24, 265, 81, 14, "", kNone, 6},
-            {1086, CtlKind::HexEdit, 106, 265, 48, 14, "", kNone, 4},
-            {1087, CtlKind::HexEdit, 155, 265, 81, 14, "", kNone, 6},
-            {1070, CtlKind::Button, 24, 283, 60, 14, "读卡"},
-            {1073, CtlKind::Button, 90, 283, 60, 14, "写卡"},
-            {1112, CtlKind::GroupBox, 248, 28, 236, 310, "操作窗口"},
-            {1102, CtlKind::Static, 254, 40, 28, 12, "扇区号"},
-            {1062, CtlKind::ComboList, 284, 39, 40, 14, ""},
-            {1103, CtlKind::Static, 332, 40, 22, 12, "块号"},
-            {1095, CtlKind::ComboList, 356, 39, 36, 14, ""},
-            {1066, CtlKind::Radio, 254, 58, 42, 12, "A 密钥", kGroup},
-            {1067, CtlKind::Radio, 298, 58, 42, 12, "B 密钥"},
-            {1104, CtlKind::Static, 346, 58, 20, 12, "密钥"},
-            {1005, CtlKind::HexEdit, 368, 57, 84, 14, "", kNone, 6},
-            {IDC_STATIC, CtlKind::Static, 252, 76, 13, 12, "0", kRight},
-            {1079, CtlKind::HexEdit, 266, 75, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 91, 13, 12, "1", kRight},
-            {1081, CtlKind::HexEdit, 266, 90, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 106, 13, 12, "2", kRight},
-            {1083, CtlKind::HexEdit, 266, 105, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 121, 13, 12, "3", kRight},
-            {1214, CtlKind::HexEdit, 266, 120, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 136, 13, 12, "4", kRight},
-            {1215, CtlKind::HexEdit, 266, 135, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 151, 13, 12, "5", kRight},
-            {1216, CtlKind::HexEdit, 266, 150, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 166, 13, 12, "6", kRight},
-            {1088, CtlKind::HexEdit, 266, 165, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 181, 13, 12, "7", kRight},
-            {1091, CtlKind::HexEdit, 266, 180, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 196, 13, 12, "8", kRight},
-            {1093, CtlKind::HexEdit, 266, 195, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 211, 13, 12, "9", kRight},
-            {1096, CtlKind::HexEdit, 266, 210, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 226, 13, 12, "10", kRight},
-            {1105, CtlKind::HexEdit, 266, 225, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 241, 13, 12, "11", kRight},
-            {1106, CtlKind::HexEdit, 266, 240, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 256, 13, 12, "12", kRight},
-            {1107, CtlKind::HexEdit, 266, 255, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 271, 13, 12, "13", kRight},
-            {1113, CtlKind::HexEdit, 266, 270, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 286, 13, 12, "14", kRight},
-            {1114, CtlKind::HexEdit, 266, 285, 212, 14, "", kNone, 16},
-            {IDC_STATIC, CtlKind::Static, 252, 301, 13, 12, "15", kRight},
-            {1090, CtlKind::HexEdit, 266, 300, 81, 14, "", kNone, 6},
-            {1092, CtlKind::HexEdit, 348, 300, 48, 14, "", kNone, 4},
-            {1089, CtlKind::HexEdit, 397, 300, 81, 14, "", kNone, 6},
-            {1071, CtlKind::Button, 266, 318, 60, 14, "读卡"},
-            {1074, CtlKind::Button, 332, 318, 60, 14, "写卡"},
-        }};
+    static const DialogTemplate t = Build();
     return t;
 }

@@ -1,0 +1,77 @@
+#include "resources/templates/MifareClassicParts.h"
+
+namespace mifare_template {
+namespace {
+constexpr int kWindowWidth = 236;
+constexpr int kRowLabelWidth = 13;
+constexpr int kRowWidth = 212;
+
+// Row numbers are labels: texts that must outlive the template.
+const char *RowNumber(int row) {
+    static const char *const kNumbers[] = {"0", "1", "2",  "3",  "4",  "5",  "6",  "7",
+                                           "8", "9", "10", "11", "12", "13", "14", "15"};
+    return kNumbers[row];
+}
+} // namespace
+
+void AppendSerialAndPurse(std::vector<CtlSpec> &c, int idleRequestId, int haltId, int hexValueLabelId) {
+    c.insert(c.end(), {
+        {IDC_STATIC, CtlKind::Static, 8, 7, 16, 12, "SN"},
+        {1049, CtlKind::HexEdit, 26, 6, 72, 14, ""},
+        {1010, CtlKind::Button, 106, 6, 58, 14, "寻卡.ALL"},
+        {idleRequestId, CtlKind::Button, 170, 6, 58, 14, "寻卡.IDL"},
+        {haltId, CtlKind::Button, 234, 6, 50, 14, "休眠"},
+        {1110, CtlKind::GroupBox, 6, 28, 236, 134, "钱包功能"},
+        {1097, CtlKind::Static, 12, 40, 28, 12, "扇区号"},
+        {1050, CtlKind::ComboList, 42, 39, 40, 14, ""},
+        {1109, CtlKind::Static, 90, 40, 22, 12, "块号"},
+        {1058, CtlKind::ComboList, 114, 39, 36, 14, ""},
+        {1051, CtlKind::Radio, 12, 58, 42, 12, "A 密钥", kGroup},
+        {1052, CtlKind::Radio, 56, 58, 42, 12, "B 密钥"},
+        {1098, CtlKind::Static, 104, 58, 20, 12, "密钥"},
+        {1053, CtlKind::HexEdit, 126, 57, 84, 14, "", kNone, 6},
+        {1108, CtlKind::Static, 12, 80, 66, 12, "金额(十进制)"},
+        {1054, CtlKind::DecimalEdit, 80, 79, 84, 14, "", kNone, 11},
+        {hexValueLabelId, CtlKind::Static, 12, 100, 66, 12, "金额(十六进制)"},
+        {1055, CtlKind::HexEdit, 80, 99, 84, 14, "", kNone, 4},
+        {1056, CtlKind::Button, 12, 132, 52, 14, "初始化"},
+        {1057, CtlKind::Button, 68, 132, 52, 14, "充值"},
+        {1059, CtlKind::Button, 124, 132, 52, 14, "扣款"},
+        {1060, CtlKind::Button, 180, 132, 52, 14, "读余额"},
+    });
+}
+
+void AppendSectorWindow(std::vector<CtlSpec> &c, const SectorWindowIds &ids, int x, int y, int height,
+                        int rowPitch) {
+    c.insert(c.end(), {
+        {ids.group, CtlKind::GroupBox, x, y, kWindowWidth, height, "操作窗口"},
+        {ids.sectorLabel, CtlKind::Static, x + 6, y + 12, 28, 12, "扇区号"},
+        {ids.sectorList, CtlKind::ComboList, x + 36, y + 11, 40, 14, ""},
+        {ids.blockLabel, CtlKind::Static, x + 84, y + 12, 22, 12, "块号"},
+        {ids.blockList, CtlKind::ComboList, x + 108, y + 11, 36, 14, ""},
+        {ids.radioKeyA, CtlKind::Radio, x + 6, y + 30, 42, 12, "A 密钥", kGroup},
+        {ids.radioKeyB, CtlKind::Radio, x + 50, y + 30, 42, 12, "B 密钥"},
+        {ids.keyLabel, CtlKind::Static, x + 98, y + 30, 20, 12, "密钥"},
+        {ids.key, CtlKind::HexEdit, x + 120, y + 29, 84, 14, "", kNone, 6},
+    });
+    const int rows = static_cast<int>(ids.dataRows.size());
+    const auto rowTop = [&](int row) { return y + 47 + rowPitch * row; };
+    const auto rowLabel = [&](int row) {
+        return CtlSpec{IDC_STATIC, CtlKind::Static, x + 4, rowTop(row) + 1, kRowLabelWidth, 12, RowNumber(row), kRight};
+    };
+    for (int row = 0; row < rows; ++row) {
+        c.push_back(rowLabel(row));
+        c.push_back({ids.dataRows[row], CtlKind::HexEdit, x + 18, rowTop(row), kRowWidth, 14, "", kNone, 16});
+    }
+    const int trailer = rowTop(rows);
+    c.insert(c.end(), {
+        rowLabel(rows),
+        {ids.trailerKeyA, CtlKind::HexEdit, x + 18, trailer, 81, 14, "", kNone, 6},
+        {ids.trailerAccessBits, CtlKind::HexEdit, x + 100, trailer, 48, 14, "", kNone, 4},
+        {ids.trailerKeyB, CtlKind::HexEdit, x + 149, trailer, 81, 14, "", kNone, 6},
+        {ids.read, CtlKind::Button, x + 18, trailer + 18, 60, 14, "读卡"},
+        {ids.write, CtlKind::Button, x + 84, trailer + 18, 60, 14, "写卡"},
+    });
+}
+
+} // namespace mifare_template

@@ -1,0 +1,29 @@
+// Pieces the Mifare Classic 1K and 4K templates have in common: the serial
+// line with its buttons, the purse group, and the sector window (a group with
+// the sector and block lists, the key, the data rows, the trailer row split
+// into key A, access bits and key B, and the Read and Write buttons).
+#pragma once
+
+#include "ui/shell/DialogTemplate.h"
+
+#include <vector>
+
+namespace mifare_template {
+
+// The serial field with the request, idle request and halt buttons, then the
+// purse group; the two panels number the last buttons and a label differently.
+void AppendSerialAndPurse(std::vector<CtlSpec> &controls, int idleRequestId, int haltId, int hexValueLabelId);
+
+struct SectorWindowIds {
+    int group, sectorLabel, sectorList, blockLabel, blockList;
+    int radioKeyA, radioKeyB, keyLabel, key;
+    std::vector<int> dataRows; // one per data block
+    int trailerKeyA, trailerAccessBits, trailerKeyB;
+    int read, write;
+};
+
+// The window's group at (x, y) with the given height; rows are rowPitch apart.
+void AppendSectorWindow(std::vector<CtlSpec> &controls, const SectorWindowIds &ids, int x, int y, int height,
+                        int rowPitch);
+
+} // namespace mifare_template
