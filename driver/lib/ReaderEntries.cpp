@@ -1,7 +1,7 @@
 // The entry points of the reader itself and of the ISO 14443-A cards it
 // models, each handing its arguments to the virtual reader.
 #include "driver/lib/TheReader.h"
-#include "driver/src/DesCipher.h"
+#include "driver/src/common/DesCipher.h"
 #include "vorlix.h"
 
 using vorlix::code;

@@ -1,6 +1,6 @@
 #include "driver/lib/TheReader.h"
 
-#include "driver/src/BenchLocation.h"
+#include "driver/src/bench/BenchLocation.h"
 
 namespace vorlix {
 

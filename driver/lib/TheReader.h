@@ -1,8 +1,8 @@
 // The one virtual reader of the process, behind every entry point.
 #pragma once
 
-#include "driver/src/TypeAFunctions.h"
-#include "driver/src/VirtualReader.h"
+#include "driver/src/air/TypeAFunctions.h"
+#include "driver/src/reader/VirtualReader.h"
 
 namespace vorlix {
 

@@ -2,7 +2,7 @@
 // yet (ISO 14443-4 and 14443-B cards, ISO 15693 tags, contact cards, the
 // SAM): they exist under their names and ordinals and fail with
 // NotModelled, whatever they are given.
-#include "driver/src/Status.h"
+#include "driver/src/common/Status.h"
 #include "vorlix.h"
 
 namespace {

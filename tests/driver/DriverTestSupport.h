@@ -2,14 +2,14 @@
 // virtual reader on a bench of one's own, and a card alone in a field.
 #pragma once
 
-#include "driver/src/BlankCard.h"
-#include "driver/src/ClassicCard.h"
-#include "driver/src/CrcA.h"
-#include "driver/src/Hex.h"
-#include "driver/src/TypeAField.h"
-#include "driver/src/UltraLightCard.h"
-#include "driver/src/ValueBlock.h"
-#include "driver/src/VirtualReader.h"
+#include "driver/src/cards/BlankCard.h"
+#include "driver/src/cards/classic/ClassicCard.h"
+#include "driver/src/air/CrcA.h"
+#include "driver/src/common/Hex.h"
+#include "driver/src/air/TypeAField.h"
+#include "driver/src/cards/ultralight/UltraLightCard.h"
+#include "driver/src/cards/classic/ValueBlock.h"
+#include "driver/src/reader/VirtualReader.h"
 
 #include <gtest/gtest.h>
 

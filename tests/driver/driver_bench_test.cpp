@@ -2,10 +2,10 @@
 // bench, first use, atomic writes, and a malformed file left as it is.
 #include "DriverTestSupport.h"
 
-#include "driver/src/BenchFile.h"
-#include "driver/src/BenchJson.h"
-#include "driver/src/BenchLocation.h"
-#include "driver/src/DemoBench.h"
+#include "driver/src/bench/BenchFile.h"
+#include "driver/src/bench/BenchJson.h"
+#include "driver/src/bench/BenchLocation.h"
+#include "driver/src/bench/DemoBench.h"
 
 #include <nlohmann/json.hpp>
 

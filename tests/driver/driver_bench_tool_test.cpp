@@ -2,10 +2,10 @@
 // ones, resetting the bench, and the exit status of what it cannot do.
 #include "DriverTestSupport.h"
 
-#include "driver/src/BenchFile.h"
-#include "driver/src/BenchJson.h"
-#include "driver/src/BenchTool.h"
-#include "driver/src/DemoBench.h"
+#include "driver/src/bench/BenchFile.h"
+#include "driver/src/bench/BenchJson.h"
+#include "driver/src/bench/BenchTool.h"
+#include "driver/src/bench/DemoBench.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 // CRC_A and DES against published values.
-#include "driver/src/CrcA.h"
-#include "driver/src/DesCipher.h"
+#include "driver/src/air/CrcA.h"
+#include "driver/src/common/DesCipher.h"
 #include "DriverTestSupport.h"
 
 namespace {

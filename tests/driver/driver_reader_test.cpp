@@ -3,11 +3,11 @@
 // functions on the demo card, raw frames, bad input, and persistence.
 #include "DriverTestSupport.h"
 
-#include "driver/src/BenchFile.h"
-#include "driver/src/BenchJson.h"
-#include "driver/src/BenchTool.h"
-#include "driver/src/DemoBench.h"
-#include "driver/src/TypeAFunctions.h"
+#include "driver/src/bench/BenchFile.h"
+#include "driver/src/bench/BenchJson.h"
+#include "driver/src/bench/BenchTool.h"
+#include "driver/src/bench/DemoBench.h"
+#include "driver/src/air/TypeAFunctions.h"
 
 #include <functional>
 #include <sstream>

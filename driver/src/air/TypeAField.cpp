@@ -1,0 +1,135 @@
+#include "driver/src/air/TypeAField.h"
+
+#include <algorithm>
+
+namespace vorlix {
+
+namespace {
+
+constexpr unsigned kCascadeBits = 40;
+constexpr int kMaxCascadeLevels = 3;
+
+// The answers as one receiver hears them: the union of their bits, and the
+// first bit on which they do not all agree.
+Reception merge(const std::vector<Frame> &answers) {
+    Reception r;
+    if (answers.empty()) return r;
+    const Frame &first = answers.front();
+    Frame merged = first;
+    for (const Frame &answer : answers) {
+        unsigned common = std::min(first.bits, answer.bits);
+        unsigned differs = common;
+        for (unsigned i = 0; i < common && differs == common; ++i)
+            if (first.bit(i) != answer.bit(i)) differs = i;
+        if (differs < common || first.bits != answer.bits)
+            r.collisionBit = std::min(differs, r.collisionBit.value_or(differs));
+        for (size_t i = 0; i < std::min(merged.bytes.size(), answer.bytes.size()); ++i)
+            merged.bytes[i] |= answer.bytes[i];
+    }
+    r.frame = std::move(merged);
+    return r;
+}
+
+Frame anticollisionFrame(int level, uint64_t known, unsigned knownBits) {
+    Frame frame;
+    frame.bits = 16 + knownBits;
+    frame.bytes = {Iso14443aPicc::selectCode(level), static_cast<uint8_t>((2 + knownBits / 8) << 4 | (knownBits % 8))};
+    for (unsigned i = 0; i < (knownBits + 7) / 8; ++i) frame.bytes.push_back(static_cast<uint8_t>(known >> (8 * i)));
+    if (knownBits % 8) frame.bytes.back() &= static_cast<uint8_t>((1 << (knownBits % 8)) - 1);
+    return frame;
+}
+
+} // namespace
+
+void TypeAField::setCards(std::vector<std::unique_ptr<Iso14443aPicc>> cards) {
+    m_cards = std::move(cards);
+    if (m_on)
+        for (auto &card : m_cards) card->powerOn();
+}
+
+void TypeAField::clear() {
+    m_cards.clear();
+    m_on = false;
+}
+
+void TypeAField::switchOn() {
+    m_on = true;
+    for (auto &card : m_cards) card->powerOn();
+}
+
+void TypeAField::switchOff() {
+    m_on = false;
+    for (auto &card : m_cards) card->powerOff();
+}
+
+Reception TypeAField::exchange(const Frame &frame) {
+    std::vector<Frame> answers;
+    for (auto &card : m_cards)
+        if (std::optional<Frame> answer = card->receive(frame)) answers.push_back(std::move(*answer));
+    return merge(answers);
+}
+
+Iso14443aPicc *TypeAField::activeCard() {
+    for (auto &card : m_cards)
+        if (card->isActive()) return card.get();
+    return nullptr;
+}
+
+Status TypeAField::request(uint8_t mode, uint16_t &atqa) {
+    // Cards of different types answer different ATQAs; a reader takes the
+    // collided answer as it comes.
+    Reception r = exchange(Frame::shortFrame(mode));
+    if (!r.frame) return Status::NoCard;
+    atqa = static_cast<uint16_t>(r.frame->bytes[0] | r.frame->bytes[1] << 8);
+    return Status::Ok;
+}
+
+Status TypeAField::anticollision(int level, std::array<uint8_t, 5> &cascade) {
+    uint64_t known = 0;
+    unsigned knownBits = 0;
+    // Every round learns at least one more bit.
+    while (knownBits < kCascadeBits) {
+        Reception r = exchange(anticollisionFrame(level, known, knownBits));
+        if (!r.frame) return Status::NoCard;
+        unsigned take = r.collisionBit ? *r.collisionBit : r.frame->bits;
+        for (unsigned i = 0; i < take; ++i)
+            if (r.frame->bit(i)) known |= uint64_t(1) << (knownBits + i);
+        knownBits += take;
+        if (r.collisionBit) known |= uint64_t(1) << knownBits++; // follow the 1
+    }
+    for (int i = 0; i < 5; ++i) cascade[i] = static_cast<uint8_t>(known >> (8 * i));
+    return Status::Ok;
+}
+
+Status TypeAField::select(int level, const std::array<uint8_t, 5> &cascade, uint8_t &sak) {
+    std::vector<uint8_t> command{Iso14443aPicc::selectCode(level), 0x70};
+    command.insert(command.end(), cascade.begin(), cascade.end());
+    // Only the card with this UID answers: SAK and CRC_A.
+    Reception r = exchange(Frame::withCrc(std::move(command)));
+    if (!r.frame) return Status::NoCard;
+    sak = r.frame->bytes[0];
+    return Status::Ok;
+}
+
+Status TypeAField::selectWholeUid(std::vector<uint8_t> &uid) {
+    uid.clear();
+    for (int level = 0; level < kMaxCascadeLevels; ++level) {
+        std::array<uint8_t, 5> cascade{};
+        uint8_t sak = 0;
+        if (Status s = anticollision(level, cascade); s != Status::Ok) return s;
+        if (Status s = select(level, cascade, sak); s != Status::Ok) return s;
+        bool complete = !(sak & Iso14443aPicc::kSakUidIncomplete);
+        // Every level but the last starts with the cascade tag.
+        uid.insert(uid.end(), cascade.begin() + (complete ? 0 : 1), cascade.begin() + 4);
+        if (complete) return Status::Ok;
+    }
+    return Status::NoCard;
+}
+
+Status TypeAField::halt() {
+    bool wasSelected = activeCard() != nullptr;
+    exchange(Frame::withCrc({0x50, 0x00}));
+    return wasSelected ? Status::Ok : Status::NoCard;
+}
+
+} // namespace vorlix

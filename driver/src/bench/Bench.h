@@ -1,0 +1,43 @@
+// The virtual reader's bench: the reader and every card that lies on it or
+// beside it. This is what the bench file holds.
+#pragma once
+
+#include "driver/src/cards/CardType.h"
+#include "driver/src/cards/Place.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+struct CardRecord {
+    std::string name;
+    CardType type = CardType::Classic1K;
+    std::vector<uint8_t> uid;
+    std::vector<uint8_t> memory; // the whole card, block after block
+    Place place = Place::Shelf;
+};
+
+// What the reader keeps between sessions, besides the ports it answers on
+// and its model text.
+struct ReaderRecord {
+    std::vector<int> ports;
+    std::string model;
+    uint16_t deviceNumber = 0;
+    int64_t clockOffsetSeconds = 0; // the reader clock is the host clock plus this
+    bool antennaOn = true;
+    uint8_t light = 0; // 0 off, 1 red, 2 green, 3 yellow
+};
+
+struct Bench {
+    ReaderRecord reader;
+    std::vector<CardRecord> cards;
+
+    CardRecord *cardNamed(std::string_view name);
+    // By name, or by UID in hex (either case).
+    CardRecord *findCard(std::string_view nameOrUid);
+};
+
+} // namespace vorlix

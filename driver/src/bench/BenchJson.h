@@ -1,0 +1,24 @@
+// The bench file's text: JSON with the reader and the cards, each card's
+// memory as one hexadecimal string per block (Classic) or page (UltraLight).
+//
+// {"version": 1,
+//  "reader": {"ports": [0, 1], "model": "...", "deviceNumber": 1,
+//             "clockOffsetSeconds": 0, "antenna": true, "light": 0},
+//  "cards": [{"name": "demo-1k", "type": "mifare-1k", "uid": "5C3E9A21",
+//             "place": "field", "memory": ["5C3E9A21...", ...]}]}
+#pragma once
+
+#include "driver/src/bench/Bench.h"
+
+#include <optional>
+#include <string>
+
+namespace vorlix {
+
+std::string benchToJson(const Bench &bench);
+// Nothing, with the reason, when the text is not a well-formed bench: every
+// field present and in range, names and UIDs unique, memory of the card's
+// size, each card in a place that suits it.
+std::optional<Bench> benchFromJson(const std::string &text, std::string &error);
+
+} // namespace vorlix

@@ -1,0 +1,187 @@
+#include "driver/src/bench/BenchTool.h"
+
+#include "driver/src/bench/BenchFile.h"
+#include "driver/src/cards/BlankCard.h"
+#include "driver/src/cards/classic/ClassicLayout.h"
+#include "driver/src/bench/DemoBench.h"
+#include "driver/src/common/Hex.h"
+
+#include <iomanip>
+
+namespace vorlix {
+
+namespace {
+
+constexpr const char *kResetHint = " (`vorlix-bench reset` replaces it with the demo set)";
+
+std::string whereItLies(Place place) {
+    switch (place) {
+    case Place::Field: return "in the field";
+    case Place::Contact: return "in the contact slot";
+    case Place::Sam: return "in the SAM slot";
+    case Place::Shelf: break;
+    }
+    return "on the shelf";
+}
+
+std::string joined(const std::vector<int> &numbers) {
+    std::string text;
+    for (int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text.empty() ? "none" : text;
+}
+
+std::string typeNames() {
+    std::string text;
+    for (const CardTypeInfo &info : allCardTypes()) text += (text.empty() ? "" : ", ") + std::string(info.name);
+    return text;
+}
+
+void showClassic(std::ostream &out, const CardRecord &card) {
+    ClassicLayout layout(card.type);
+    for (int sector = 0; sector < layout.sectorCount(); ++sector) {
+        out << "Sector " << sector << "\n";
+        for (int b = layout.firstBlock(sector); b <= layout.trailerOf(sector); ++b)
+            out << "  " << std::setw(3) << b << "  " << toHex(card.memory.data() + b * 16, 16) << "\n";
+    }
+}
+
+void showPages(std::ostream &out, const CardRecord &card) {
+    for (size_t page = 0; page * 4 < card.memory.size(); ++page)
+        out << "  Page " << std::setw(2) << page << "  " << toHex(card.memory.data() + page * 4, 4) << "\n";
+}
+
+} // namespace
+
+BenchTool::BenchTool(std::filesystem::path benchPath, std::ostream &out, std::ostream &err)
+    : m_path(std::move(benchPath)), m_out(out), m_err(err) {}
+
+void BenchTool::printUsage(std::ostream &to) {
+    to << "Usage: vorlix-bench [COMMAND]\n"
+          "The bench of the virtual reader: the reader and the cards that lie on it.\n"
+          "\n"
+          "Commands:\n"
+          "  list                 the cards and where they lie (the default)\n"
+          "  show CARD            a card's memory in hex\n"
+          "  place CARD PLACE     put a card in the field, contact slot or SAM slot, or on the shelf\n"
+          "  remove CARD          take a card off the reader, back onto the shelf\n"
+          "  create TYPE [PLACE]  a blank card with a fresh UID, on the shelf unless PLACE says\n"
+          "  reset                replace the whole bench with the demo set\n"
+          "  --help               this text\n"
+          "\n"
+          "CARD is a card's name or its UID in hex. PLACE is field, contact, sam or shelf.\n"
+          "TYPE is one of: "
+       << typeNames()
+       << ".\n"
+          "\n"
+          "The bench file is $VORLIX_BENCH, else $XDG_DATA_HOME/vorlix/bench.json, else\n"
+          "~/.local/share/vorlix/bench.json; it is created with the demo set on first use.\n"
+          "A program on the virtual reader sees changes when it next opens the port.\n";
+}
+
+bool BenchTool::asksForHelp(const std::vector<std::string> &args) {
+    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help");
+}
+
+int BenchTool::run(const std::vector<std::string> &args) {
+    if (asksForHelp(args)) {
+        printUsage(m_out);
+        return kDone;
+    }
+    std::string command = args.empty() ? "list" : args[0];
+    size_t operands = args.empty() ? 0 : args.size() - 1;
+    if (command == "list" && operands == 0) return list();
+    if (command == "show" && operands == 1) return show(args[1]);
+    if (command == "place" && operands == 2) return place(args[1], args[2]);
+    if (command == "remove" && operands == 1) return place(args[1], "shelf");
+    if (command == "create" && (operands == 1 || operands == 2))
+        return create(args[1], operands == 2 ? args[2] : "shelf");
+    if (command == "reset" && operands == 0) return reset();
+    printUsage(m_err);
+    return kUsage;
+}
+
+int BenchTool::list() {
+    std::string error;
+    std::optional<Bench> bench = BenchFile(m_path).load(error);
+    if (!bench) return benchError(error + kResetHint);
+    m_out << "Bench: " << m_path.string() << "\n"
+          << "Reader: \"" << bench->reader.model << "\" on ports " << joined(bench->reader.ports) << "\n";
+    for (const CardRecord &card : bench->cards)
+        m_out << std::left << std::setw(16) << card.name << std::setw(12) << cardTypeInfo(card.type).name
+              << std::setw(16) << toHex(card.uid) << whereItLies(card.place) << "\n";
+    return kDone;
+}
+
+int BenchTool::show(const std::string &name) {
+    std::string error;
+    std::optional<Bench> bench = BenchFile(m_path).load(error);
+    if (!bench) return benchError(error + kResetHint);
+    const CardRecord *card = bench->findCard(name);
+    if (!card) return usageError("no card \"" + name + "\" on the bench (vorlix-bench list names them)");
+    m_out << card->name << ": " << cardTypeInfo(card->type).name << ", UID " << toHex(card->uid) << ", "
+          << whereItLies(card->place) << "\n";
+    if (card->type == CardType::UltraLight)
+        showPages(m_out, *card);
+    else
+        showClassic(m_out, *card);
+    return kDone;
+}
+
+int BenchTool::place(const std::string &name, const std::string &placeName) {
+    std::optional<Place> where = placeNamed(placeName);
+    if (!where) return usageError("unknown place \"" + placeName + "\": field, contact, sam or shelf");
+    bool usage = false;
+    std::string done;
+    std::string error = BenchFile(m_path).update([&](Bench &bench) {
+        CardRecord *card = bench.findCard(name);
+        usage = !card || !placeFits(*where, cardTypeInfo(card->type).contactless);
+        if (!card) return "no card \"" + name + "\" on the bench (vorlix-bench list names them)";
+        if (usage) return card->name + " is a contactless card: it goes in the field or on the shelf";
+        card->place = *where;
+        done = card->name + " now lies " + whereItLies(*where) + ".";
+        return std::string();
+    });
+    if (!error.empty()) return usage ? usageError(error) : benchError(error + kResetHint);
+    m_out << done << "\n";
+    return kDone;
+}
+
+int BenchTool::create(const std::string &typeName, const std::string &placeName) {
+    std::optional<CardType> type = cardTypeNamed(typeName);
+    if (!type) return usageError("unknown card type \"" + typeName + "\": " + typeNames());
+    std::optional<Place> where = placeNamed(placeName);
+    if (!where) return usageError("unknown place \"" + placeName + "\": field, contact, sam or shelf");
+    const CardTypeInfo &info = cardTypeInfo(*type);
+    if (!placeFits(*where, info.contactless))
+        return usageError(std::string(info.name) + " is a contactless card: it goes in the field or on the shelf");
+    std::string done;
+    std::string error = BenchFile(m_path).update([&](Bench &bench) {
+        std::mt19937 random(std::random_device{}());
+        CardRecord card = blankCard(*type, freshUid(*type, bench, random), freshName(*type, bench), *where);
+        done = "Created " + card.name + ", a blank " + std::string(info.name) + " card with UID " + toHex(card.uid) +
+               ", " + whereItLies(card.place) + ".";
+        bench.cards.push_back(std::move(card));
+        return std::string();
+    });
+    if (!error.empty()) return benchError(error + kResetHint);
+    m_out << done << "\n";
+    return kDone;
+}
+
+int BenchTool::reset() {
+    if (std::string error = BenchFile(m_path).replace(demoBench()); !error.empty()) return benchError(error);
+    m_out << "The bench " << m_path.string() << " now holds the demo set.\n";
+    return kDone;
+}
+
+int BenchTool::usageError(const std::string &message) {
+    m_err << "vorlix-bench: " << message << "\n";
+    return kUsage;
+}
+
+int BenchTool::benchError(const std::string &message) {
+    m_err << "vorlix-bench: " << message << "\n";
+    return kBenchFailed;
+}
+
+} // namespace vorlix

@@ -1,0 +1,50 @@
+// A Mifare Classic 1K or 4K card. After selection the reader opens a session
+// on one sector with key A or key B; reads, writes and value operations then
+// reach that sector's blocks as its access conditions allow. Block 0, the
+// manufacturer block, is read-only. Value operations work on a transfer
+// buffer that TRANSFER writes back.
+#pragma once
+
+#include "driver/src/cards/classic/ClassicLayout.h"
+#include "driver/src/cards/Iso14443aPicc.h"
+
+namespace vorlix {
+
+class ClassicCard : public Iso14443aPicc {
+public:
+    explicit ClassicCard(CardRecord &record);
+
+    Status authenticate(KeyType key, int block, const uint8_t key6[6]) override;
+    Status readBlock(int block, uint8_t out16[16]) override;
+    Status writeBlock(int block, const uint8_t data16[16]) override;
+    Status changeValue(ValueOperation operation, int block, uint32_t amount) override;
+    Status transfer(int block) override;
+
+protected:
+    // Outside a session the card knows none of the raw commands the virtual
+    // reader passes through; it answers NAK.
+    std::optional<Frame> activeFrame(const Frame &frame) override;
+    void onDeactivated() override;
+
+private:
+    struct Session {
+        int sector;
+        KeyType key;
+    };
+
+    uint8_t *block(int index) { return memory() + index * 16; }
+    std::optional<AccessConditions> conditions(int sector);
+    bool inSession(int block) const;
+    // The session's access conditions, when the block is in the session's
+    // sector and the sector is not blocked.
+    std::optional<AccessConditions> sessionConditions(int block);
+    bool allows(int block, BlockOperation operation);
+    Status readTrailer(int block, uint8_t out16[16]);
+    Status writeTrailer(int block, const uint8_t data16[16]);
+
+    ClassicLayout m_layout;
+    std::optional<Session> m_session;
+    std::optional<std::array<uint8_t, 16>> m_transferBuffer;
+};
+
+} // namespace vorlix

@@ -1,0 +1,70 @@
+// The virtual reader: the serial port it answers on, its own functions
+// (model, device number, beeper, light, antenna, protocol, clock) and the
+// cards in its field, all as the bench file describes them. Opening the port
+// loads the bench afresh, so changes vorlix-bench made meanwhile are seen;
+// every change to the reader's kept state or to a card is written back at
+// once. Every device call fails while the port is closed.
+#pragma once
+
+#include "driver/src/bench/BenchFile.h"
+#include "driver/src/common/Status.h"
+#include "driver/src/air/TypeAField.h"
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorlix {
+
+class VirtualReader {
+public:
+    using Locator = std::function<std::optional<std::filesystem::path>(std::string &error)>;
+    using HostClock = std::function<std::time_t()>;
+
+    static constexpr uint32_t kLibraryVersion = 1;
+    static constexpr int kBaudRates[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
+
+    explicit VirtualReader(
+        Locator locate, HostClock now = [] { return std::time(nullptr); });
+
+    Status openPort(int port, int32_t baud);
+    Status closePort();
+    Status libraryVersion(uint32_t *version) const;
+    Status model(int icdev, uint8_t *text, uint8_t *length) const;
+    Status deviceNumber(uint8_t *number2) const;
+    Status setDeviceNumber(uint16_t number);
+    Status beep(int icdev, uint8_t duration) const;
+    Status setLight(int icdev, uint8_t colour);
+    Status setAntenna(int icdev, uint8_t mode);
+    Status selectProtocol(int icdev, uint8_t protocol);
+    Status readClock(int icdev, uint8_t *record7, uint8_t *length) const;
+    Status setClock(int icdev, const uint8_t *record7);
+
+    // Ok when the port is open and the address is the reader's (0).
+    Status deviceReady(int icdev) const;
+    // The type A front end, when the reader speaks ISO 14443-A.
+    TypeAField *typeAField();
+    // Writes a card's memory into the bench file; false when that failed
+    // (the reason went to stderr).
+    bool saveCard(const CardRecord &card);
+
+private:
+    bool answersOn(const Bench &bench, int port, int32_t baud) const;
+    void layCardsInField();
+    template <class Change> Status changeKeptState(Change change);
+    bool saveReaderState();
+    void report(const std::string &problem);
+
+    Locator m_locate;
+    HostClock m_now;
+    std::optional<BenchFile> m_file;
+    Bench m_bench;
+    bool m_open = false;
+    uint8_t m_protocol = 'A';
+    TypeAField m_field;
+    std::string m_lastReport;
+};
+
+} // namespace vorlix

@@ -1,8 +1,0 @@
-# Read Sector of a large sector on the Mifare Classic 4K panel (one
-# authentication and 16 reads, all logged into a real log pane), with a
-# driver that answers at once and waits that cost nothing.
-if(TARGET benchmark::benchmark)
-  tolvane_add_bench(mifare_bench
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/mifare_bench.cpp
-    LIBS ui_panels benchmark::benchmark)
-endif()
