@@ -357,6 +357,35 @@ TEST_F(DriverReader, RawFramesReachTheCardWithOrWithoutTheReadersCrc) {
     }
 }
 
+TEST_F(DriverReader, ARawAuthenticationGetsTheChallengeAndABadCrcTheNak) {
+    ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
+    struct Case {
+        const char *what;
+        const char *send;
+        uint8_t crcFlag;
+        size_t answerLength;
+        const char *answer; // when known
+    };
+    const Case cases[] = {
+        {"authentication, CRC by the reader", "6004", 1, 4, nullptr},
+        {"authentication with key B, CRC in the data", "6104" "0924", 0, 4, nullptr},
+        {"a read with a wrong CRC", "3004" "26EF", 0, 1, "05"},
+        {"a read without its CRC", "3004", 0, 1, "05"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(findCard(), "5C3E9A21") << c.what;
+        std::vector<uint8_t> data = hex(c.send);
+        uint8_t answer[256] = {}, length = 0;
+        ASSERT_EQ(m_typeA.transceive(0, c.crcFlag, data.data(), static_cast<int>(data.size()), answer, &length),
+                  Status::Ok)
+            << c.what;
+        EXPECT_EQ(length, c.answerLength) << c.what;
+        if (c.answer) {
+            EXPECT_EQ(toHex(answer, length), c.answer) << c.what;
+        }
+    }
+}
+
 class DriverReaderWithCards : public DriverReader {
 protected:
     void lay(std::vector<CardRecord> cards) {

@@ -13,6 +13,12 @@ constexpr uint8_t kSingleSizeUidLength = 4;
 
 bool isClassic(const Iso14443aPicc &card) { return card.info().type != CardType::UltraLight; }
 
+// The answer to a Mifare authentication is the card's challenge, which
+// carries no CRC_A.
+bool isAuthentication(const uint8_t *data, int length) {
+    return length == 2 && (data[0] == TypeAFunctions::kKeyA || data[0] == TypeAFunctions::kKeyB);
+}
+
 } // namespace
 
 TypeAFunctions::TypeAFunctions(VirtualReader &reader) : m_reader(reader) {}
@@ -94,13 +100,13 @@ Frame TypeAFunctions::rawFrame(uint8_t crcFlag, const uint8_t *data, int length)
     return Frame::standard(std::move(bytes));
 }
 
-Status TypeAFunctions::rawAnswer(uint8_t crcFlag, const Reception &reception, uint8_t *response,
+Status TypeAFunctions::rawAnswer(bool checkCrc, const Reception &reception, uint8_t *response,
                                  uint8_t *responseLength) {
     if (!reception.frame) return Status::NoCard;
     if (reception.collisionBit) return Status::Collision;
     std::vector<uint8_t> bytes = reception.frame->bytes;
     // ACK and NAK are 4-bit answers and carry no CRC; the others do.
-    if (crcFlag && reception.frame->isStandard()) {
+    if (checkCrc && reception.frame->isStandard()) {
         if (!reception.frame->hasValidCrc()) return Status::CrcError;
         bytes.resize(bytes.size() - 2);
     }
@@ -125,7 +131,7 @@ Status TypeAFunctions::transceive(int icdev, uint8_t crcFlag, const uint8_t *dat
     };
     Status saved = selected ? changeCard(*selected, exchange) : exchange();
     if (saved != Status::Ok) return saved;
-    return rawAnswer(crcFlag, reception, response, responseLength);
+    return rawAnswer(crcFlag && !isAuthentication(data, length), reception, response, responseLength);
 }
 
 Status TypeAFunctions::authenticate(int icdev, uint8_t keyType, uint8_t block, const uint8_t *key6) {
