@@ -7,6 +7,7 @@
 #include "driver/src/common/Hex.h"
 
 #include <iomanip>
+#include <set>
 
 namespace vorlix {
 
@@ -28,6 +29,19 @@ std::string joined(const std::vector<int> &numbers) {
     std::string text;
     for (int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
     return text.empty() ? "none" : text;
+}
+
+std::string portsSentence(const std::vector<int> &ports) {
+    if (ports.empty()) return "The reader answers on no port.";
+    return "The reader answers on ports " + joined(ports) + ".";
+}
+
+// A port number as the bench file takes it: decimal digits only, 0..255.
+std::optional<int> portNumber(const std::string &word) {
+    if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    int port = std::stoi(word);
+    return port <= 255 ? std::optional<int>(port) : std::nullopt;
 }
 
 std::string typeNames() {
@@ -65,6 +79,8 @@ void BenchTool::printUsage(std::ostream &to) {
           "  place CARD PLACE     put a card in the field, contact slot or SAM slot, or on the shelf\n"
           "  remove CARD          take a card off the reader, back onto the shelf\n"
           "  create TYPE [PLACE]  a blank card with a fresh UID, on the shelf unless PLACE says\n"
+          "  ports [PORT...|none] the serial ports the reader answers on: show them, or set\n"
+          "                       them (0..255); none leaves every port with nothing attached\n"
           "  reset                replace the whole bench with the demo set\n"
           "  --help               this text\n"
           "\n"
@@ -95,6 +111,7 @@ int BenchTool::run(const std::vector<std::string> &args) {
     if (command == "remove" && operands == 1) return place(args[1], "shelf");
     if (command == "create" && (operands == 1 || operands == 2))
         return create(args[1], operands == 2 ? args[2] : "shelf");
+    if (command == "ports") return ports({args.begin() + 1, args.end()});
     if (command == "reset" && operands == 0) return reset();
     printUsage(m_err);
     return kUsage;
@@ -165,6 +182,32 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
     });
     if (!error.empty()) return benchError(error + kResetHint);
     m_out << done << "\n";
+    return kDone;
+}
+
+int BenchTool::ports(const std::vector<std::string> &words) {
+    if (words.empty()) {
+        std::string error;
+        std::optional<Bench> bench = BenchFile(m_path).load(error);
+        if (!bench) return benchError(error + kResetHint);
+        m_out << portsSentence(bench->reader.ports) << "\n";
+        return kDone;
+    }
+    std::set<int> chosen;
+    if (!(words.size() == 1 && words[0] == "none")) {
+        for (const std::string &word : words) {
+            std::optional<int> port = portNumber(word);
+            if (!port) return usageError("\"" + word + "\" is no port: give numbers 0..255, or none");
+            chosen.insert(*port);
+        }
+    }
+    std::vector<int> ports(chosen.begin(), chosen.end());
+    std::string error = BenchFile(m_path).update([&](Bench &bench) {
+        bench.reader.ports = ports;
+        return std::string();
+    });
+    if (!error.empty()) return benchError(error + kResetHint);
+    m_out << portsSentence(ports) << "\n";
     return kDone;
 }
 
