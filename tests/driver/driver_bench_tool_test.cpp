@@ -79,7 +79,7 @@ TEST_F(DriverBenchTool, CreatesBlankCardsWithFreshNamesAndUids) {
     EXPECT_EQ(first->uid.size(), 7u);
     EXPECT_EQ(first->uid[0], 0x04) << "the manufacturer code";
     EXPECT_NE(first->uid, second->uid);
-    EXPECT_EQ(first->memory, blankCard(CardType::UltraLight, first->uid, "x", Place::Shelf).memory);
+    EXPECT_EQ(first->memory, blankCard(kUltraLight, first->uid, "x", Place::Shelf).memory);
     const CardRecord *fourK = b.cardNamed("mifare-4k-1");
     ASSERT_TRUE(fourK);
     EXPECT_EQ(fourK->uid.size(), 4u);

@@ -11,7 +11,7 @@ using driver_test::hex;
 const std::vector<uint8_t> kTransportKey(6, 0xFF);
 
 TEST(DriverClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
-    ClassicLayout layout(CardType::Classic4K);
+    ClassicLayout layout(kMifare4K);
     EXPECT_EQ(layout.sectorCount(), 40);
     struct Case {
         int block, sector, first, trailer, group;
@@ -27,16 +27,16 @@ TEST(DriverClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
         EXPECT_EQ(layout.trailerOf(c.sector), c.trailer) << c.block;
         EXPECT_EQ(layout.accessGroup(c.block), c.group) << c.block;
     }
-    EXPECT_EQ(ClassicLayout(CardType::Classic1K).sectorCount(), 16);
+    EXPECT_EQ(ClassicLayout(kMifare1K).sectorCount(), 16);
 }
 
 TEST(DriverBlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
-    for (CardType type : {CardType::Classic1K, CardType::Classic4K}) {
+    for (CardType type : {kMifare1K, kMifare4K}) {
         CardRecord card = blankCard(type, hex("5C3E9A21"), "card", Place::Field);
         const CardTypeInfo &info = cardTypeInfo(type);
         ASSERT_EQ(card.memory.size(), info.units * 16);
         // UID, BCC, SAK, ATQA (least significant byte first).
-        bool oneK = type == CardType::Classic1K;
+        bool oneK = type == kMifare1K;
         std::string sak = oneK ? "08" : "18", atqa = oneK ? "0400" : "0200";
         EXPECT_EQ(toHex(card.memory.data(), 8), "5C3E9A21D9" + sak + atqa);
         ClassicLayout layout(type);
@@ -48,7 +48,7 @@ TEST(DriverBlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
 class DriverClassicCard : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_record = blankCard(CardType::Classic4K, hex("7D10E462"), "card", Place::Field);
+        m_record = blankCard(kMifare4K, hex("7D10E462"), "card", Place::Field);
         m_card = &driver_test::aloneInField<ClassicCard>(m_field, m_record);
         ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
     }

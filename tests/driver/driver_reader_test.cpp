@@ -404,8 +404,8 @@ protected:
 };
 
 TEST_F(DriverReaderWithCards, CardsAnsweringTogetherCollideInARawExchange) {
-    lay({blankCard(CardType::Classic1K, hex("11223344"), "a", Place::Field),
-         blankCard(CardType::Classic1K, hex("11223345"), "b", Place::Field)});
+    lay({blankCard(kMifare1K, hex("11223344"), "a", Place::Field),
+         blankCard(kMifare1K, hex("11223345"), "b", Place::Field)});
     std::string answer;
     ASSERT_EQ(raw("26", 0, &answer), Status::Ok);
     EXPECT_EQ(answer, "0400") << "the same ATQA from both";
@@ -416,8 +416,8 @@ TEST_F(DriverReaderWithCards, CardsAnsweringTogetherCollideInARawExchange) {
 }
 
 TEST_F(DriverReaderWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
-    lay({blankCard(CardType::Classic1K, hex("11223344"), "a", Place::Field),
-         blankCard(CardType::Classic4K, hex("55667788"), "b", Place::Field)});
+    lay({blankCard(kMifare1K, hex("11223344"), "a", Place::Field),
+         blankCard(kMifare4K, hex("55667788"), "b", Place::Field)});
     EXPECT_EQ(raw("26", 0), Status::Collision) << "a raw exchange says so";
     ASSERT_EQ(raw("26", 0), Status::NoCard) << "both were ready: the request sent them to idle";
     uint16_t atqa = 0;
@@ -426,7 +426,7 @@ TEST_F(DriverReaderWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
 }
 
 TEST_F(DriverReaderWithCards, AnUltraLightIsSelectedReadAndWrittenPageByPage) {
-    lay({blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
+    lay({blankCard(kUltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     uint16_t atqa = 0;
     uint8_t serial[256] = {}, length = 0, data[256] = {};
     ASSERT_EQ(m_typeA.request(0, 0x52, &atqa), Status::Ok);

@@ -27,7 +27,7 @@ public:
         m_folder = ::mkdtemp(pattern.data());
         Bench bench = demoBench();
         for (CardRecord &card : bench.cards)
-            card.place = card.type == CardType::Classic4K ? Place::Field : Place::Shelf;
+            card.place = card.type == kMifare4K ? Place::Field : Place::Shelf;
         std::filesystem::path file = m_folder / "bench.json";
         BenchFile(file).replace(bench);
         m_reader.emplace([file](std::string &) { return std::optional<std::filesystem::path>(file); });

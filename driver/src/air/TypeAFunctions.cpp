@@ -1,7 +1,8 @@
 #include "driver/src/air/TypeAFunctions.h"
 
-#include "driver/src/cards/classic/ClassicLayout.h"
 #include "driver/src/cards/classic/ValueBlock.h"
+
+#include "driver/src/reader/CardChange.h"
 
 #include <cstring>
 
@@ -10,8 +11,6 @@ namespace vorlix {
 namespace {
 
 constexpr uint8_t kSingleSizeUidLength = 4;
-
-bool isClassic(const Iso14443aPicc &card) { return card.info().type != CardType::UltraLight; }
 
 // The answer to a Mifare authentication is the card's challenge, which
 // carries no CRC_A.
@@ -38,13 +37,7 @@ Status TypeAFunctions::selectedCard(int icdev, uint8_t block, Iso14443aPicc *&ca
 }
 
 template <class Command> Status TypeAFunctions::changeCard(Iso14443aPicc &card, Command command) {
-    std::vector<uint8_t> before = card.record().memory;
-    Status status = command();
-    if (card.record().memory != before && !m_reader.saveCard(card.record())) {
-        card.record().memory = std::move(before);
-        return Status::BenchError;
-    }
-    return status;
+    return vorlix::changeCard(m_reader, card.record(), command);
 }
 
 Status TypeAFunctions::request(int icdev, uint8_t mode, uint16_t *atqa) {
@@ -169,7 +162,7 @@ Status TypeAFunctions::initValue(int icdev, uint8_t block, int32_t value) {
     if (Status s = selectedCard(icdev, block, card); s != Status::Ok) return s;
     // A value in a sector trailer would overwrite its keys and access bits
     // and block the sector for good; the reader does not send it.
-    if (isClassic(*card) && ClassicLayout(card->info().type).isTrailer(block)) return Status::Refused;
+    if (card->isSectorTrailer(block)) return Status::Refused;
     std::array<uint8_t, 16> formatted = ValueBlock{value, block}.encode();
     return changeCard(*card, [&] { return card->writeBlock(block, formatted.data()); });
 }

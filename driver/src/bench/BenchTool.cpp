@@ -2,10 +2,10 @@
 
 #include "driver/src/bench/BenchFile.h"
 #include "driver/src/cards/BlankCard.h"
-#include "driver/src/cards/classic/ClassicLayout.h"
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/common/Hex.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <set>
 
@@ -50,18 +50,21 @@ std::string typeNames() {
     return text;
 }
 
-void showClassic(std::ostream &out, const CardRecord &card) {
-    ClassicLayout layout(card.type);
-    for (int sector = 0; sector < layout.sectorCount(); ++sector) {
-        out << "Sector " << sector << "\n";
-        for (int b = layout.firstBlock(sector); b <= layout.trailerOf(sector); ++b)
-            out << "  " << std::setw(3) << b << "  " << toHex(card.memory.data() + b * 16, 16) << "\n";
+std::string typeList() {
+    std::string text;
+    for (const CardTypeInfo &info : allCardTypes()) {
+        std::string name(info.name);
+        name.resize(std::max<size_t>(name.size() + 2, 14), ' ');
+        text += "  " + name + std::string(info.summary) + "\n";
     }
+    return text;
 }
 
-void showPages(std::ostream &out, const CardRecord &card) {
-    for (size_t page = 0; page * 4 < card.memory.size(); ++page)
-        out << "  Page " << std::setw(2) << page << "  " << toHex(card.memory.data() + page * 4, 4) << "\n";
+// Why the card cannot lie there.
+std::string wrongPlace(const CardTypeInfo &info) {
+    std::string name(info.name);
+    if (info.contactless()) return name + " is a contactless card: it goes in the field or on the shelf";
+    return name + " is a contact card: it goes in the contact or SAM slot or on the shelf";
 }
 
 } // namespace
@@ -85,10 +88,9 @@ void BenchTool::printUsage(std::ostream &to) {
           "  --help               this text\n"
           "\n"
           "CARD is a card's name or its UID in hex. PLACE is field, contact, sam or shelf.\n"
-          "TYPE is one of: "
-       << typeNames()
-       << ".\n"
-          "\n"
+          "TYPE is one of:\n"
+       << typeList()
+       << "\n"
           "The bench file is $VORLIX_BENCH, else $XDG_DATA_HOME/vorlix/bench.json, else\n"
           "~/.local/share/vorlix/bench.json; it is created with the demo set on first use.\n"
           "A program on the virtual reader sees changes when it next opens the port.\n";
@@ -137,10 +139,7 @@ int BenchTool::show(const std::string &name) {
     if (!card) return usageError("no card \"" + name + "\" on the bench (vorlix-bench list names them)");
     m_out << card->name << ": " << cardTypeInfo(card->type).name << ", UID " << toHex(card->uid) << ", "
           << whereItLies(card->place) << "\n";
-    if (card->type == CardType::UltraLight)
-        showPages(m_out, *card);
-    else
-        showClassic(m_out, *card);
+    cardTypeInfo(card->type).showMemory(m_out, *card);
     return kDone;
 }
 
@@ -151,9 +150,10 @@ int BenchTool::place(const std::string &name, const std::string &placeName) {
     std::string done;
     std::string error = BenchFile(m_path).update([&](Bench &bench) {
         CardRecord *card = bench.findCard(name);
-        usage = !card || !placeFits(*where, cardTypeInfo(card->type).contactless);
+        const CardTypeInfo *info = card ? &cardTypeInfo(card->type) : nullptr;
+        usage = !card || !placeFits(*where, info->contactless());
         if (!card) return "no card \"" + name + "\" on the bench (vorlix-bench list names them)";
-        if (usage) return card->name + " is a contactless card: it goes in the field or on the shelf";
+        if (usage) return card->name + ": " + wrongPlace(*info);
         card->place = *where;
         done = card->name + " now lies " + whereItLies(*where) + ".";
         return std::string();
@@ -169,8 +169,7 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
     std::optional<Place> where = placeNamed(placeName);
     if (!where) return usageError("unknown place \"" + placeName + "\": field, contact, sam or shelf");
     const CardTypeInfo &info = cardTypeInfo(*type);
-    if (!placeFits(*where, info.contactless))
-        return usageError(std::string(info.name) + " is a contactless card: it goes in the field or on the shelf");
+    if (!placeFits(*where, info.contactless())) return usageError(wrongPlace(info));
     std::string done;
     std::string error = BenchFile(m_path).update([&](Bench &bench) {
         std::mt19937 random(std::random_device{}());

@@ -20,6 +20,7 @@ public:
     Status writeBlock(int block, const uint8_t data16[16]) override;
     Status changeValue(ValueOperation operation, int block, uint32_t amount) override;
     Status transfer(int block) override;
+    bool isSectorTrailer(int block) const override { return m_layout.isTrailer(block); }
 
 protected:
     // Raw frames: a wrong or missing CRC_A gets the NAK for a CRC error; an
