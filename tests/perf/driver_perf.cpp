@@ -3,6 +3,7 @@
 // check the file, write a temporary file, flush it to disk, rename).
 #include "driver/src/bench/BenchFile.h"
 #include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/reader/VirtualReader.h"
 
