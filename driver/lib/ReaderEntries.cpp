@@ -1,5 +1,6 @@
-// The entry points of the reader itself and of the ISO 14443-A cards it
-// models, each handing its arguments to the virtual reader.
+// The entry points of the reader itself, of the ISO 14443-A cards it models,
+// and the requests of its other front ends (type B, ISO 15693, the contact
+// slot and the SAM slot), each handing its arguments to the virtual reader.
 #include "driver/lib/TheReader.h"
 #include "driver/src/common/DesCipher.h"
 #include "vorlix.h"
@@ -7,8 +8,12 @@
 using vorlix::code;
 using vorlix::DesDirection;
 using vorlix::Status;
+using vorlix::Slot;
 using vorlix::theReader;
+using vorlix::theSlots;
 using vorlix::theTypeA;
+using vorlix::theTypeB;
+using vorlix::theVicinity;
 using vorlix::ValueOperation;
 
 namespace {
@@ -114,6 +119,35 @@ int VORLIX_API rf_M1_increment(int icdev, unsigned char block, int32_t value) {
 
 int VORLIX_API rf_M1_decrement(int icdev, unsigned char block, int32_t value) {
     return code(theTypeA().changeValue(icdev, ValueOperation::Decrement, block, value));
+}
+
+int VORLIX_API rf_atqb(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
+    return code(theTypeB().request(icdev, mode, data, len));
+}
+
+int VORLIX_API ISO15693_Inventorys(int icdev, unsigned char *data, unsigned char *len) {
+    return code(theVicinity().inventory(icdev, data, len));
+}
+
+int VORLIX_API OpenCard(int icdev) { return code(theSlots().powerUp(icdev, Slot::Contact)); }
+
+int VORLIX_API smartcard_rst(int icdev, unsigned char *atr, unsigned char *len) {
+    return code(theSlots().reset(icdev, Slot::Contact, atr, len));
+}
+
+int VORLIX_API smartcard_cos(int icdev, const unsigned char *cmd, int cmdlen, unsigned char *resp,
+                             unsigned char *len) {
+    return code(theSlots().command(icdev, Slot::Contact, cmd, cmdlen, resp, len));
+}
+
+int VORLIX_API rf_init_sam(int icdev, unsigned char baud) { return code(theSlots().setSamBaud(icdev, baud)); }
+
+int VORLIX_API rf_sam_rst(int icdev, unsigned char *atr, unsigned char *len) {
+    return code(theSlots().reset(icdev, Slot::Sam, atr, len));
+}
+
+int VORLIX_API rf_sam_cos(int icdev, const unsigned char *cmd, int cmdlen, unsigned char *resp, unsigned char *len) {
+    return code(theSlots().command(icdev, Slot::Sam, cmd, cmdlen, resp, len));
 }
 
 } // extern "C"

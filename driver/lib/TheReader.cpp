@@ -16,4 +16,19 @@ TypeAFunctions &theTypeA() {
     return functions;
 }
 
+TypeBFunctions &theTypeB() {
+    static TypeBFunctions functions(theReader());
+    return functions;
+}
+
+VicinityFunctions &theVicinity() {
+    static VicinityFunctions functions(theReader());
+    return functions;
+}
+
+SlotFunctions &theSlots() {
+    static SlotFunctions functions(theReader());
+    return functions;
+}
+
 } // namespace vorlix

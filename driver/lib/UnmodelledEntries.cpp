@@ -1,7 +1,10 @@
-// Entry points of the cards and modules the virtual reader does not model
-// yet (ISO 14443-4 and 14443-B cards, ISO 15693 tags, contact cards, the
-// SAM): they exist under their names and ordinals and fail with
-// NotModelled, whatever they are given.
+// Entry points of the card functions the virtual reader does not model yet
+// (ISO 14443-4, the commands of type B, AT88RF020, SR176/SRIX4K and ISO 15693
+// cards, contact memory cards): they exist under their names and ordinals
+// and fail with NotModelled, whatever they are given. The requests of each
+// interface (rf_atqb, ISO15693_Inventorys, OpenCard, smartcard_rst/cos and
+// the SAM's) go to its front end, and find no card until a family of that
+// interface lies there.
 #include "driver/src/common/Status.h"
 #include "vorlix.h"
 
@@ -13,14 +16,10 @@ int notModelled() { return vorlix::code(vorlix::Status::NotModelled); }
 
 extern "C" {
 
-int VORLIX_API rf_init_sam(int, unsigned char) { return notModelled(); }
-int VORLIX_API rf_sam_rst(int, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_sam_cos(int, const unsigned char *, int, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_typea_rst(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_cos_command(int, const unsigned char *, int, unsigned char *, unsigned char *) {
     return notModelled();
 }
-int VORLIX_API rf_atqb(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_at020_check(int, const unsigned char *) { return notModelled(); }
 int VORLIX_API rf_at020_read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_at020_write(int, unsigned char, const unsigned char *) { return notModelled(); }
@@ -56,10 +55,6 @@ int VORLIX_API ISO15693_Get_Block_Security(int, unsigned char, const unsigned ch
                                            unsigned char *, unsigned char *) {
     return notModelled();
 }
-int VORLIX_API smartcard_rst(int, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API smartcard_cos(int, const unsigned char *, int, unsigned char *, unsigned char *) {
-    return notModelled();
-}
 int VORLIX_API AT24_read(int, int, int, unsigned char *) { return notModelled(); }
 int VORLIX_API AT24_write(int, int, int, const unsigned char *) { return notModelled(); }
 int VORLIX_API AT1608_Rst(int, unsigned char *) { return notModelled(); }
@@ -69,11 +64,9 @@ int VORLIX_API AT1608_Read(int, int, int, unsigned char, unsigned char *) { retu
 int VORLIX_API AT1608_Write(int, int, int, const unsigned char *, unsigned char) { return notModelled(); }
 int VORLIX_API AT1608_ReadFuse1(int, unsigned char *) { return notModelled(); }
 int VORLIX_API AT1608_WriteFuse1(int) { return notModelled(); }
-int VORLIX_API OpenCard(int) { return notModelled(); }
 int VORLIX_API rf_Shc1102_Auth(int, const unsigned char *) { return notModelled(); }
 int VORLIX_API rf_Shc1102_Read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_Shc1102_Write(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API ISO15693_Inventorys(int, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API Srf55vp_Read(int, const unsigned char *, unsigned char, unsigned char *, unsigned char *) {
     return notModelled();
 }

@@ -4,10 +4,12 @@
 
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/classic/ClassicCard.h"
+#include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/air/CrcA.h"
 #include "driver/src/common/Hex.h"
 #include "driver/src/air/TypeAField.h"
 #include "driver/src/cards/ultralight/UltraLightCard.h"
+#include "driver/src/cards/ultralight/UltraLightFamily.h"
 #include "driver/src/cards/classic/ValueBlock.h"
 #include "driver/src/reader/VirtualReader.h"
 

@@ -73,7 +73,7 @@ TEST(DriverBenchJson, TheDemoBenchSurvivesARoundTrip) {
     EXPECT_EQ(benchToJson(*back), text);
     ASSERT_EQ(back->cards.size(), 3u);
     EXPECT_EQ(back->cards[0].place, Place::Field);
-    EXPECT_EQ(back->cards[0].type, CardType::Classic1K);
+    EXPECT_EQ(back->cards[0].type, kMifare1K);
     EXPECT_EQ(back->reader.ports, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     json j = json::parse(text);
     EXPECT_EQ(j["cards"][0]["memory"][3], "FFFFFFFFFFFFFF078069FFFFFFFFFFFF") << "one hex string per block";

@@ -79,11 +79,46 @@ TEST_F(DriverBenchTool, CreatesBlankCardsWithFreshNamesAndUids) {
     EXPECT_EQ(first->uid.size(), 7u);
     EXPECT_EQ(first->uid[0], 0x04) << "the manufacturer code";
     EXPECT_NE(first->uid, second->uid);
-    EXPECT_EQ(first->memory, blankCard(CardType::UltraLight, first->uid, "x", Place::Shelf).memory);
+    EXPECT_EQ(first->memory, blankCard(kUltraLight, first->uid, "x", Place::Shelf).memory);
     const CardRecord *fourK = b.cardNamed("mifare-4k-1");
     ASSERT_TRUE(fourK);
     EXPECT_EQ(fourK->uid.size(), 4u);
     EXPECT_NE(fourK->uid[0], 0x88) << "never the cascade tag";
+}
+
+TEST_F(DriverBenchTool, ChoosesThePortsTheReaderAnswersOn) {
+    ASSERT_EQ(run({"ports"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(m_out.str(), "The reader answers on ports 0, 1, 2, 3, 4, 5, 6, 7, 8.\n");
+    ASSERT_EQ(run({"ports", "5", "0", "3", "5"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(m_out.str(), "The reader answers on ports 0, 3, 5.\n") << "in order, each once";
+    EXPECT_EQ(bench().reader.ports, (std::vector<int>{0, 3, 5}));
+    ASSERT_EQ(run({"list"}), BenchTool::kDone);
+    EXPECT_NE(m_out.str().find("on ports 0, 3, 5\n"), std::string::npos) << m_out.str();
+    VirtualReader reader = driver_test::readerOn(path());
+    EXPECT_EQ(reader.openPort(3, 14400), Status::Ok);
+    EXPECT_EQ(reader.openPort(1, 14400), Status::NoReader);
+
+    ASSERT_EQ(run({"ports", "none"}), BenchTool::kDone) << m_err.str();
+    EXPECT_EQ(m_out.str(), "The reader answers on no port.\n");
+    EXPECT_TRUE(bench().reader.ports.empty());
+    ASSERT_EQ(run({"ports"}), BenchTool::kDone);
+    EXPECT_EQ(m_out.str(), "The reader answers on no port.\n");
+    for (int port : {0, 3, 255}) EXPECT_EQ(reader.openPort(port, 14400), Status::NoReader) << "nothing attached";
+}
+
+TEST_F(DriverBenchTool, PortsItCannotTakeAreAUsageErrorAndChangeNothing) {
+    ASSERT_EQ(run({"ports", "1", "2"}), BenchTool::kDone);
+    std::string before = driver_test::fileText(path());
+    const std::vector<std::string> cases[] = {
+        {"ports", "256"}, {"ports", "-1"}, {"ports", "x"}, {"ports", "3", "4a"}, {"ports", "none", "3"},
+        {"ports", ""},    {"ports", "+3"}, {"ports", "99999999999999999999"},
+    };
+    for (const std::vector<std::string> &args : cases) {
+        EXPECT_EQ(run(args), BenchTool::kUsage) << args[1];
+        EXPECT_NE(m_err.str().find("0..255"), std::string::npos) << m_err.str();
+        EXPECT_EQ(m_out.str(), "");
+        EXPECT_EQ(driver_test::fileText(path()), before) << args[1];
+    }
 }
 
 TEST_F(DriverBenchTool, ResetBringsBackTheDemoSet) {
@@ -135,7 +170,8 @@ TEST_F(DriverBenchTool, AMalformedBenchIsReportedAndOnlyResetReplacesIt) {
 TEST_F(DriverBenchTool, HelpNamesEveryCommand) {
     ASSERT_EQ(run({"--help"}), BenchTool::kDone);
     for (const char *word :
-         {"list", "show CARD", "place CARD PLACE", "remove CARD", "create TYPE", "reset", "VORLIX_BENCH"})
+         {"list", "show CARD", "place CARD PLACE", "remove CARD", "create TYPE", "ports [PORT...|none]", "reset",
+          "VORLIX_BENCH"})
         EXPECT_NE(m_out.str().find(word), std::string::npos) << word;
     EXPECT_FALSE(std::filesystem::exists(path())) << "help touches no bench";
 }

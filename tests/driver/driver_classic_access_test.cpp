@@ -54,7 +54,7 @@ TEST(DriverAccessBytes, AnInvertedCopyThatDisagreesIsNoCondition) {
 class SectorUnderTest {
 public:
     SectorUnderTest(uint8_t dataCondition, uint8_t trailerCondition) {
-        m_record = blankCard(CardType::Classic1K, hex("11223344"), "card", Place::Field);
+        m_record = blankCard(kMifare1K, hex("11223344"), "card", Place::Field);
         std::array<uint8_t, 3> bits = AccessConditions({dataCondition, 0, 0, trailerCondition}).encode();
         uint8_t *trailer = &m_record.memory[7 * 16];
         std::copy(kKeyA.begin(), kKeyA.end(), trailer);
@@ -175,7 +175,7 @@ TEST(DriverTrailerAccess, WritesChangeOnlyWhatTheKeyMayWrite) {
 
 TEST(DriverTrailerAccess, AKeyBThatCanBeReadAuthenticatesButOpensNothing) {
     // The transport configuration lets key A read key B.
-    CardRecord record = blankCard(CardType::Classic1K, hex("11223344"), "card", Place::Field);
+    CardRecord record = blankCard(kMifare1K, hex("11223344"), "card", Place::Field);
     TypeAField field;
     ClassicCard &card = driver_test::aloneInField<ClassicCard>(field, record);
     ASSERT_EQ(driver_test::findCard(field), Status::Ok);

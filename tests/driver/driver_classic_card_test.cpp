@@ -11,7 +11,7 @@ using driver_test::hex;
 const std::vector<uint8_t> kTransportKey(6, 0xFF);
 
 TEST(DriverClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
-    ClassicLayout layout(CardType::Classic4K);
+    ClassicLayout layout(kMifare4K);
     EXPECT_EQ(layout.sectorCount(), 40);
     struct Case {
         int block, sector, first, trailer, group;
@@ -27,16 +27,16 @@ TEST(DriverClassicLayout, FourKHasThirtyTwoSmallAndEightLargeSectors) {
         EXPECT_EQ(layout.trailerOf(c.sector), c.trailer) << c.block;
         EXPECT_EQ(layout.accessGroup(c.block), c.group) << c.block;
     }
-    EXPECT_EQ(ClassicLayout(CardType::Classic1K).sectorCount(), 16);
+    EXPECT_EQ(ClassicLayout(kMifare1K).sectorCount(), 16);
 }
 
 TEST(DriverBlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
-    for (CardType type : {CardType::Classic1K, CardType::Classic4K}) {
+    for (CardType type : {kMifare1K, kMifare4K}) {
         CardRecord card = blankCard(type, hex("5C3E9A21"), "card", Place::Field);
         const CardTypeInfo &info = cardTypeInfo(type);
         ASSERT_EQ(card.memory.size(), info.units * 16);
         // UID, BCC, SAK, ATQA (least significant byte first).
-        bool oneK = type == CardType::Classic1K;
+        bool oneK = type == kMifare1K;
         std::string sak = oneK ? "08" : "18", atqa = oneK ? "0400" : "0200";
         EXPECT_EQ(toHex(card.memory.data(), 8), "5C3E9A21D9" + sak + atqa);
         ClassicLayout layout(type);
@@ -48,7 +48,7 @@ TEST(DriverBlankClassicCard, CarriesItsUidAndTheTransportConfiguration) {
 class DriverClassicCard : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_record = blankCard(CardType::Classic4K, hex("7D10E462"), "card", Place::Field);
+        m_record = blankCard(kMifare4K, hex("7D10E462"), "card", Place::Field);
         m_card = &driver_test::aloneInField<ClassicCard>(m_field, m_record);
         ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
     }
@@ -165,6 +165,57 @@ TEST_F(DriverClassicCard, NewKeysTakeOverFromTheTransportKeys) {
     EXPECT_EQ(m_card->authenticate(KeyType::B, 6, keyB.data()), Status::Ok);
     uint8_t data[16];
     EXPECT_EQ(m_card->readBlock(5, data), Status::Ok) << "key B is a key once nobody can read it";
+}
+
+// Raw frames after selection. The card checks every frame's CRC_A first; a
+// NAK's code says whether the transfer buffer holds a value (1h, 0h) or not
+// (5h, 4h).
+TEST_F(DriverClassicCard, AFrameWithAWrongOrMissingCrcGetsTheCrcErrorNak) {
+    std::vector<uint8_t> wrongCrc = hex("3004");
+    appendCrcA(wrongCrc);
+    wrongCrc.back() ^= 0x01;
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a read with a wrong CRC", wrongCrc},
+        {"a read without CRC", hex("3004")},
+        {"an authentication without CRC", hex("6004")},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+        Reception r = m_field.exchange(Frame::standard(c.bytes));
+        ASSERT_TRUE(r.frame) << c.what;
+        EXPECT_EQ(*r.frame, Frame::nibble(0x5)) << c.what << ": parity or CRC error, transfer buffer invalid";
+        EXPECT_FALSE(m_field.activeCard()) << c.what << ": a NAK ends the selection";
+    }
+}
+
+TEST_F(DriverClassicCard, ANakSaysWhenTheTransferBufferHoldsAValue) {
+    putValue(5, 100);
+    ASSERT_EQ(authenticate(4), Status::Ok);
+    ASSERT_EQ(m_card->changeValue(ValueOperation::Increment, 5, 1), Status::Ok);
+    Reception r = m_field.exchange(Frame::standard(hex("3004")));
+    ASSERT_TRUE(r.frame);
+    EXPECT_EQ(*r.frame, Frame::nibble(0x1)) << "parity or CRC error, transfer buffer valid";
+}
+
+TEST_F(DriverClassicCard, AnAuthenticationFrameIsAnsweredWithTheCardsChallenge) {
+    std::vector<std::vector<uint8_t>> challenges;
+    for (uint8_t command : {uint8_t(0x60), uint8_t(0x61)}) {
+        ASSERT_EQ(driver_test::findCard(m_field), Status::Ok);
+        Reception r = m_field.exchange(Frame::withCrc({command, 0x04}));
+        ASSERT_TRUE(r.frame) << int(command);
+        EXPECT_EQ(r.frame->bits, 32u) << "the challenge: four bytes, no CRC";
+        EXPECT_TRUE(m_field.activeCard()) << "the card waits for the reader's answer";
+        challenges.push_back(r.frame->bytes);
+    }
+    EXPECT_NE(challenges[0], challenges[1]) << "every challenge is new";
+    // The reader's answer is ciphered with the sector key; the virtual card
+    // cannot check one and keeps silent, as it does for a wrong one.
+    EXPECT_FALSE(m_field.exchange(Frame::standard(hex("0102030405060708"))).frame);
+    EXPECT_FALSE(m_field.activeCard());
 }
 
 } // namespace

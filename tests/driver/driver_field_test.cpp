@@ -14,7 +14,7 @@ public:
     explicit Field(std::vector<CardRecord> cards) : m_records(std::move(cards)) {
         std::vector<std::unique_ptr<Iso14443aPicc>> models;
         for (CardRecord &r : m_records) {
-            if (r.type == CardType::UltraLight)
+            if (r.type == kUltraLight)
                 models.push_back(std::make_unique<UltraLightCard>(r));
             else
                 models.push_back(std::make_unique<ClassicCard>(r));
@@ -43,7 +43,7 @@ private:
     TypeAField m_field;
 };
 
-CardRecord classic(const char *uid) { return blankCard(CardType::Classic1K, hex(uid), uid, Place::Field); }
+CardRecord classic(const char *uid) { return blankCard(kMifare1K, hex(uid), uid, Place::Field); }
 
 TEST(DriverTypeAField, EachCardTypeAnswersItsOwnAtqaAndSak) {
     struct Case {
@@ -52,9 +52,9 @@ TEST(DriverTypeAField, EachCardTypeAnswersItsOwnAtqaAndSak) {
         uint16_t atqa;
         uint8_t sak;
     };
-    const Case cases[] = {{CardType::Classic1K, "11223344", 0x0004, 0x08},
-                          {CardType::Classic4K, "11223344", 0x0002, 0x18},
-                          {CardType::UltraLight, "04112233445566", 0x0044, 0x00}};
+    const Case cases[] = {{kMifare1K, "11223344", 0x0004, 0x08},
+                          {kMifare4K, "11223344", 0x0002, 0x18},
+                          {kUltraLight, "04112233445566", 0x0044, 0x00}};
     for (Case c : cases) {
         Field field({blankCard(c.type, hex(c.uid), "card", Place::Field)});
         uint16_t atqa = 0;
@@ -146,7 +146,7 @@ TEST(DriverTypeAField, SelectingOneCardSendsTheOthersBackToIdle) {
 }
 
 TEST(DriverTypeAField, ADoubleSizeUidIsSelectedThroughTwoCascadeLevels) {
-    Field field({blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
+    Field field({blankCard(kUltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     ASSERT_EQ(field.request(0x26), Status::Ok);
     std::array<uint8_t, 5> cascade{};
     uint8_t sak = 0;
@@ -163,7 +163,7 @@ TEST(DriverTypeAField, ADoubleSizeUidIsSelectedThroughTwoCascadeLevels) {
 }
 
 TEST(DriverTypeAField, MixedCardsAreSelectedOneAfterTheOther) {
-    Field field({classic("11223344"), blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
+    Field field({classic("11223344"), blankCard(kUltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     std::vector<std::string> found;
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(field.request(0x26), Status::Ok);

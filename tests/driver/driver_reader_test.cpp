@@ -357,6 +357,35 @@ TEST_F(DriverReader, RawFramesReachTheCardWithOrWithoutTheReadersCrc) {
     }
 }
 
+TEST_F(DriverReader, ARawAuthenticationGetsTheChallengeAndABadCrcTheNak) {
+    ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
+    struct Case {
+        const char *what;
+        const char *send;
+        uint8_t crcFlag;
+        size_t answerLength;
+        const char *answer; // when known
+    };
+    const Case cases[] = {
+        {"authentication, CRC by the reader", "6004", 1, 4, nullptr},
+        {"authentication with key B, CRC in the data", "6104" "0924", 0, 4, nullptr},
+        {"a read with a wrong CRC", "3004" "26EF", 0, 1, "05"},
+        {"a read without its CRC", "3004", 0, 1, "05"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(findCard(), "5C3E9A21") << c.what;
+        std::vector<uint8_t> data = hex(c.send);
+        uint8_t answer[256] = {}, length = 0;
+        ASSERT_EQ(m_typeA.transceive(0, c.crcFlag, data.data(), static_cast<int>(data.size()), answer, &length),
+                  Status::Ok)
+            << c.what;
+        EXPECT_EQ(length, c.answerLength) << c.what;
+        if (c.answer) {
+            EXPECT_EQ(toHex(answer, length), c.answer) << c.what;
+        }
+    }
+}
+
 class DriverReaderWithCards : public DriverReader {
 protected:
     void lay(std::vector<CardRecord> cards) {
@@ -375,8 +404,8 @@ protected:
 };
 
 TEST_F(DriverReaderWithCards, CardsAnsweringTogetherCollideInARawExchange) {
-    lay({blankCard(CardType::Classic1K, hex("11223344"), "a", Place::Field),
-         blankCard(CardType::Classic1K, hex("11223345"), "b", Place::Field)});
+    lay({blankCard(kMifare1K, hex("11223344"), "a", Place::Field),
+         blankCard(kMifare1K, hex("11223345"), "b", Place::Field)});
     std::string answer;
     ASSERT_EQ(raw("26", 0, &answer), Status::Ok);
     EXPECT_EQ(answer, "0400") << "the same ATQA from both";
@@ -387,8 +416,8 @@ TEST_F(DriverReaderWithCards, CardsAnsweringTogetherCollideInARawExchange) {
 }
 
 TEST_F(DriverReaderWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
-    lay({blankCard(CardType::Classic1K, hex("11223344"), "a", Place::Field),
-         blankCard(CardType::Classic4K, hex("55667788"), "b", Place::Field)});
+    lay({blankCard(kMifare1K, hex("11223344"), "a", Place::Field),
+         blankCard(kMifare4K, hex("55667788"), "b", Place::Field)});
     EXPECT_EQ(raw("26", 0), Status::Collision) << "a raw exchange says so";
     ASSERT_EQ(raw("26", 0), Status::NoCard) << "both were ready: the request sent them to idle";
     uint16_t atqa = 0;
@@ -397,7 +426,7 @@ TEST_F(DriverReaderWithCards, TheReadersRequestTakesCollidedAtqasAsTheyCome) {
 }
 
 TEST_F(DriverReaderWithCards, AnUltraLightIsSelectedReadAndWrittenPageByPage) {
-    lay({blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
+    lay({blankCard(kUltraLight, hex("04A35B12C46F80"), "ul", Place::Field)});
     uint16_t atqa = 0;
     uint8_t serial[256] = {}, length = 0, data[256] = {};
     ASSERT_EQ(m_typeA.request(0, 0x52, &atqa), Status::Ok);

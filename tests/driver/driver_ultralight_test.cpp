@@ -12,7 +12,7 @@ using driver_test::hex;
 class UltraLight {
 public:
     UltraLight() {
-        m_record = blankCard(CardType::UltraLight, hex("04A35B12C46F80"), "card", Place::Field);
+        m_record = blankCard(kUltraLight, hex("04A35B12C46F80"), "card", Place::Field);
         m_card = &driver_test::aloneInField<UltraLightCard>(m_field, m_record);
         reselect();
     }

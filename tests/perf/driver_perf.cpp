@@ -3,6 +3,7 @@
 // check the file, write a temporary file, flush it to disk, rename).
 #include "driver/src/bench/BenchFile.h"
 #include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/reader/VirtualReader.h"
 
@@ -27,7 +28,7 @@ public:
         m_folder = ::mkdtemp(pattern.data());
         Bench bench = demoBench();
         for (CardRecord &card : bench.cards)
-            card.place = card.type == CardType::Classic4K ? Place::Field : Place::Shelf;
+            card.place = card.type == kMifare4K ? Place::Field : Place::Shelf;
         std::filesystem::path file = m_folder / "bench.json";
         BenchFile(file).replace(bench);
         m_reader.emplace([file](std::string &) { return std::optional<std::filesystem::path>(file); });

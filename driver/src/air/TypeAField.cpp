@@ -1,34 +1,11 @@
 #include "driver/src/air/TypeAField.h"
 
-#include <algorithm>
-
 namespace vorlix {
 
 namespace {
 
 constexpr unsigned kCascadeBits = 40;
 constexpr int kMaxCascadeLevels = 3;
-
-// The answers as one receiver hears them: the union of their bits, and the
-// first bit on which they do not all agree.
-Reception merge(const std::vector<Frame> &answers) {
-    Reception r;
-    if (answers.empty()) return r;
-    const Frame &first = answers.front();
-    Frame merged = first;
-    for (const Frame &answer : answers) {
-        unsigned common = std::min(first.bits, answer.bits);
-        unsigned differs = common;
-        for (unsigned i = 0; i < common && differs == common; ++i)
-            if (first.bit(i) != answer.bit(i)) differs = i;
-        if (differs < common || first.bits != answer.bits)
-            r.collisionBit = std::min(differs, r.collisionBit.value_or(differs));
-        for (size_t i = 0; i < std::min(merged.bytes.size(), answer.bytes.size()); ++i)
-            merged.bytes[i] |= answer.bytes[i];
-    }
-    r.frame = std::move(merged);
-    return r;
-}
 
 Frame anticollisionFrame(int level, uint64_t known, unsigned knownBits) {
     Frame frame;
@@ -41,36 +18,8 @@ Frame anticollisionFrame(int level, uint64_t known, unsigned knownBits) {
 
 } // namespace
 
-void TypeAField::setCards(std::vector<std::unique_ptr<Iso14443aPicc>> cards) {
-    m_cards = std::move(cards);
-    if (m_on)
-        for (auto &card : m_cards) card->powerOn();
-}
-
-void TypeAField::clear() {
-    m_cards.clear();
-    m_on = false;
-}
-
-void TypeAField::switchOn() {
-    m_on = true;
-    for (auto &card : m_cards) card->powerOn();
-}
-
-void TypeAField::switchOff() {
-    m_on = false;
-    for (auto &card : m_cards) card->powerOff();
-}
-
-Reception TypeAField::exchange(const Frame &frame) {
-    std::vector<Frame> answers;
-    for (auto &card : m_cards)
-        if (std::optional<Frame> answer = card->receive(frame)) answers.push_back(std::move(*answer));
-    return merge(answers);
-}
-
 Iso14443aPicc *TypeAField::activeCard() {
-    for (auto &card : m_cards)
+    for (auto &card : cards())
         if (card->isActive()) return card.get();
     return nullptr;
 }

@@ -1,36 +1,21 @@
-// The reader's ISO/IEC 14443-A front end: the carrier that powers the cards
-// lying in the field, one frame out to all of them, and their answers merged
-// as a receiver hears them (where answers differ the bits collide). On top
-// of that the reader's own sequences: request, the bit-oriented
+// The reader's ISO/IEC 14443-A front end: the carrier field of the type A
+// cards (where answers differ the bits collide) and on top of it the
+// reader's own sequences: request, the bit-oriented
 // anticollision loop of a cascade level (which follows the 1 at every
 // collision, so the outcome is always the same), select and halt.
 #pragma once
 
-#include "driver/src/air/Frame.h"
+#include "driver/src/air/CarrierField.h"
 #include "driver/src/cards/Iso14443aPicc.h"
 #include "driver/src/common/Status.h"
 
 #include <array>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace vorlix {
 
-struct Reception {
-    std::optional<Frame> frame;           // nothing when no card answered
-    std::optional<unsigned> collisionBit; // the first bit the answers disagreed on
-};
-
-class TypeAField {
+class TypeAField : public CarrierField<Iso14443aPicc> {
 public:
-    void setCards(std::vector<std::unique_ptr<Iso14443aPicc>> cards);
-    void clear();
-    bool isOn() const { return m_on; }
-    void switchOn();
-    void switchOff();
-
-    Reception exchange(const Frame &frame);
     // The selected card, if any (there is at most one).
     Iso14443aPicc *activeCard();
 
@@ -41,10 +26,6 @@ public:
     // Anticollision and select through every cascade level: the whole UID.
     Status selectWholeUid(std::vector<uint8_t> &uid);
     Status halt();
-
-private:
-    std::vector<std::unique_ptr<Iso14443aPicc>> m_cards;
-    bool m_on = false;
 };
 
 } // namespace vorlix

@@ -1,7 +1,8 @@
 #include "driver/src/air/TypeAFunctions.h"
 
-#include "driver/src/cards/classic/ClassicLayout.h"
 #include "driver/src/cards/classic/ValueBlock.h"
+
+#include "driver/src/reader/CardChange.h"
 
 #include <cstring>
 
@@ -11,7 +12,11 @@ namespace {
 
 constexpr uint8_t kSingleSizeUidLength = 4;
 
-bool isClassic(const Iso14443aPicc &card) { return card.info().type != CardType::UltraLight; }
+// The answer to a Mifare authentication is the card's challenge, which
+// carries no CRC_A.
+bool isAuthentication(const uint8_t *data, int length) {
+    return length == 2 && (data[0] == TypeAFunctions::kKeyA || data[0] == TypeAFunctions::kKeyB);
+}
 
 } // namespace
 
@@ -32,13 +37,7 @@ Status TypeAFunctions::selectedCard(int icdev, uint8_t block, Iso14443aPicc *&ca
 }
 
 template <class Command> Status TypeAFunctions::changeCard(Iso14443aPicc &card, Command command) {
-    std::vector<uint8_t> before = card.record().memory;
-    Status status = command();
-    if (card.record().memory != before && !m_reader.saveCard(card.record())) {
-        card.record().memory = std::move(before);
-        return Status::BenchError;
-    }
-    return status;
+    return vorlix::changeCard(m_reader, card.record(), command);
 }
 
 Status TypeAFunctions::request(int icdev, uint8_t mode, uint16_t *atqa) {
@@ -94,13 +93,13 @@ Frame TypeAFunctions::rawFrame(uint8_t crcFlag, const uint8_t *data, int length)
     return Frame::standard(std::move(bytes));
 }
 
-Status TypeAFunctions::rawAnswer(uint8_t crcFlag, const Reception &reception, uint8_t *response,
+Status TypeAFunctions::rawAnswer(bool checkCrc, const Reception &reception, uint8_t *response,
                                  uint8_t *responseLength) {
     if (!reception.frame) return Status::NoCard;
     if (reception.collisionBit) return Status::Collision;
     std::vector<uint8_t> bytes = reception.frame->bytes;
     // ACK and NAK are 4-bit answers and carry no CRC; the others do.
-    if (crcFlag && reception.frame->isStandard()) {
+    if (checkCrc && reception.frame->isStandard()) {
         if (!reception.frame->hasValidCrc()) return Status::CrcError;
         bytes.resize(bytes.size() - 2);
     }
@@ -125,7 +124,7 @@ Status TypeAFunctions::transceive(int icdev, uint8_t crcFlag, const uint8_t *dat
     };
     Status saved = selected ? changeCard(*selected, exchange) : exchange();
     if (saved != Status::Ok) return saved;
-    return rawAnswer(crcFlag, reception, response, responseLength);
+    return rawAnswer(crcFlag && !isAuthentication(data, length), reception, response, responseLength);
 }
 
 Status TypeAFunctions::authenticate(int icdev, uint8_t keyType, uint8_t block, const uint8_t *key6) {
@@ -163,7 +162,7 @@ Status TypeAFunctions::initValue(int icdev, uint8_t block, int32_t value) {
     if (Status s = selectedCard(icdev, block, card); s != Status::Ok) return s;
     // A value in a sector trailer would overwrite its keys and access bits
     // and block the sector for good; the reader does not send it.
-    if (isClassic(*card) && ClassicLayout(card->info().type).isTrailer(block)) return Status::Refused;
+    if (card->isSectorTrailer(block)) return Status::Refused;
     std::array<uint8_t, 16> formatted = ValueBlock{value, block}.encode();
     return changeCard(*card, [&] { return card->writeBlock(block, formatted.data()); });
 }

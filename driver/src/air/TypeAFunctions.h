@@ -40,7 +40,7 @@ private:
     // when saving fails the card is as before and the status says so.
     template <class Command> Status changeCard(Iso14443aPicc &card, Command command);
     static Frame rawFrame(uint8_t crcFlag, const uint8_t *data, int length);
-    static Status rawAnswer(uint8_t crcFlag, const Reception &reception, uint8_t *response, uint8_t *responseLength);
+    static Status rawAnswer(bool checkCrc, const Reception &reception, uint8_t *response, uint8_t *responseLength);
 
     VirtualReader &m_reader;
 };

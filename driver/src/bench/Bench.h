@@ -14,7 +14,7 @@ namespace vorlix {
 
 struct CardRecord {
     std::string name;
-    CardType type = CardType::Classic1K;
+    CardType type; // a name of the card-type table
     std::vector<uint8_t> uid;
     std::vector<uint8_t> memory; // the whole card, block after block
     Place place = Place::Shelf;

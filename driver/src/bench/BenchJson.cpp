@@ -94,7 +94,7 @@ CardRecord cardFrom(const json &j, const std::string &where) {
     std::string placeText = text(member(j, "place", where), where + ".place");
     std::optional<Place> place = placeNamed(placeText);
     if (!place) throw BadField(where + ".place: unknown place \"" + placeText + "\"");
-    if (!placeFits(*place, info.contactless))
+    if (!placeFits(*place, info.contactless()))
         throw BadField(where + ".place: a " + std::string(info.name) + " card cannot lie in " + placeText);
     card.place = *place;
     card.memory = memoryFrom(member(j, "memory", where), info, where + ".memory");

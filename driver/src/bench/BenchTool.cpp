@@ -2,11 +2,12 @@
 
 #include "driver/src/bench/BenchFile.h"
 #include "driver/src/cards/BlankCard.h"
-#include "driver/src/cards/classic/ClassicLayout.h"
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/common/Hex.h"
 
+#include <algorithm>
 #include <iomanip>
+#include <set>
 
 namespace vorlix {
 
@@ -30,24 +31,40 @@ std::string joined(const std::vector<int> &numbers) {
     return text.empty() ? "none" : text;
 }
 
+std::string portsSentence(const std::vector<int> &ports) {
+    if (ports.empty()) return "The reader answers on no port.";
+    return "The reader answers on ports " + joined(ports) + ".";
+}
+
+// A port number as the bench file takes it: decimal digits only, 0..255.
+std::optional<int> portNumber(const std::string &word) {
+    if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    int port = std::stoi(word);
+    return port <= 255 ? std::optional<int>(port) : std::nullopt;
+}
+
 std::string typeNames() {
     std::string text;
     for (const CardTypeInfo &info : allCardTypes()) text += (text.empty() ? "" : ", ") + std::string(info.name);
     return text;
 }
 
-void showClassic(std::ostream &out, const CardRecord &card) {
-    ClassicLayout layout(card.type);
-    for (int sector = 0; sector < layout.sectorCount(); ++sector) {
-        out << "Sector " << sector << "\n";
-        for (int b = layout.firstBlock(sector); b <= layout.trailerOf(sector); ++b)
-            out << "  " << std::setw(3) << b << "  " << toHex(card.memory.data() + b * 16, 16) << "\n";
+std::string typeList() {
+    std::string text;
+    for (const CardTypeInfo &info : allCardTypes()) {
+        std::string name(info.name);
+        name.resize(std::max<size_t>(name.size() + 2, 14), ' ');
+        text += "  " + name + std::string(info.summary) + "\n";
     }
+    return text;
 }
 
-void showPages(std::ostream &out, const CardRecord &card) {
-    for (size_t page = 0; page * 4 < card.memory.size(); ++page)
-        out << "  Page " << std::setw(2) << page << "  " << toHex(card.memory.data() + page * 4, 4) << "\n";
+// Why the card cannot lie there.
+std::string wrongPlace(const CardTypeInfo &info) {
+    std::string name(info.name);
+    if (info.contactless()) return name + " is a contactless card: it goes in the field or on the shelf";
+    return name + " is a contact card: it goes in the contact or SAM slot or on the shelf";
 }
 
 } // namespace
@@ -65,14 +82,15 @@ void BenchTool::printUsage(std::ostream &to) {
           "  place CARD PLACE     put a card in the field, contact slot or SAM slot, or on the shelf\n"
           "  remove CARD          take a card off the reader, back onto the shelf\n"
           "  create TYPE [PLACE]  a blank card with a fresh UID, on the shelf unless PLACE says\n"
+          "  ports [PORT...|none] the serial ports the reader answers on: show them, or set\n"
+          "                       them (0..255); none leaves every port with nothing attached\n"
           "  reset                replace the whole bench with the demo set\n"
           "  --help               this text\n"
           "\n"
           "CARD is a card's name or its UID in hex. PLACE is field, contact, sam or shelf.\n"
-          "TYPE is one of: "
-       << typeNames()
-       << ".\n"
-          "\n"
+          "TYPE is one of:\n"
+       << typeList()
+       << "\n"
           "The bench file is $VORLIX_BENCH, else $XDG_DATA_HOME/vorlix/bench.json, else\n"
           "~/.local/share/vorlix/bench.json; it is created with the demo set on first use.\n"
           "A program on the virtual reader sees changes when it next opens the port.\n";
@@ -95,6 +113,7 @@ int BenchTool::run(const std::vector<std::string> &args) {
     if (command == "remove" && operands == 1) return place(args[1], "shelf");
     if (command == "create" && (operands == 1 || operands == 2))
         return create(args[1], operands == 2 ? args[2] : "shelf");
+    if (command == "ports") return ports({args.begin() + 1, args.end()});
     if (command == "reset" && operands == 0) return reset();
     printUsage(m_err);
     return kUsage;
@@ -120,10 +139,7 @@ int BenchTool::show(const std::string &name) {
     if (!card) return usageError("no card \"" + name + "\" on the bench (vorlix-bench list names them)");
     m_out << card->name << ": " << cardTypeInfo(card->type).name << ", UID " << toHex(card->uid) << ", "
           << whereItLies(card->place) << "\n";
-    if (card->type == CardType::UltraLight)
-        showPages(m_out, *card);
-    else
-        showClassic(m_out, *card);
+    cardTypeInfo(card->type).showMemory(m_out, *card);
     return kDone;
 }
 
@@ -134,9 +150,10 @@ int BenchTool::place(const std::string &name, const std::string &placeName) {
     std::string done;
     std::string error = BenchFile(m_path).update([&](Bench &bench) {
         CardRecord *card = bench.findCard(name);
-        usage = !card || !placeFits(*where, cardTypeInfo(card->type).contactless);
+        const CardTypeInfo *info = card ? &cardTypeInfo(card->type) : nullptr;
+        usage = !card || !placeFits(*where, info->contactless());
         if (!card) return "no card \"" + name + "\" on the bench (vorlix-bench list names them)";
-        if (usage) return card->name + " is a contactless card: it goes in the field or on the shelf";
+        if (usage) return card->name + ": " + wrongPlace(*info);
         card->place = *where;
         done = card->name + " now lies " + whereItLies(*where) + ".";
         return std::string();
@@ -152,8 +169,7 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
     std::optional<Place> where = placeNamed(placeName);
     if (!where) return usageError("unknown place \"" + placeName + "\": field, contact, sam or shelf");
     const CardTypeInfo &info = cardTypeInfo(*type);
-    if (!placeFits(*where, info.contactless))
-        return usageError(std::string(info.name) + " is a contactless card: it goes in the field or on the shelf");
+    if (!placeFits(*where, info.contactless())) return usageError(wrongPlace(info));
     std::string done;
     std::string error = BenchFile(m_path).update([&](Bench &bench) {
         std::mt19937 random(std::random_device{}());
@@ -165,6 +181,32 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
     });
     if (!error.empty()) return benchError(error + kResetHint);
     m_out << done << "\n";
+    return kDone;
+}
+
+int BenchTool::ports(const std::vector<std::string> &words) {
+    if (words.empty()) {
+        std::string error;
+        std::optional<Bench> bench = BenchFile(m_path).load(error);
+        if (!bench) return benchError(error + kResetHint);
+        m_out << portsSentence(bench->reader.ports) << "\n";
+        return kDone;
+    }
+    std::set<int> chosen;
+    if (!(words.size() == 1 && words[0] == "none")) {
+        for (const std::string &word : words) {
+            std::optional<int> port = portNumber(word);
+            if (!port) return usageError("\"" + word + "\" is no port: give numbers 0..255, or none");
+            chosen.insert(*port);
+        }
+    }
+    std::vector<int> ports(chosen.begin(), chosen.end());
+    std::string error = BenchFile(m_path).update([&](Bench &bench) {
+        bench.reader.ports = ports;
+        return std::string();
+    });
+    if (!error.empty()) return benchError(error + kResetHint);
+    m_out << portsSentence(ports) << "\n";
     return kDone;
 }
 

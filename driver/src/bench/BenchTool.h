@@ -1,6 +1,7 @@
 // vorlix-bench: lists the cards of the bench and where they lie, shows a
 // card's memory, places a card or takes it off the reader, creates blank
-// cards, and resets the bench to the demo set.
+// cards, chooses the serial ports the reader answers on, and resets the
+// bench to the demo set.
 //
 // Exit status: 0 done; 1 the bench file could not be read or written;
 // 2 a command, card, type or place it does not know, or a place the card
@@ -30,6 +31,8 @@ private:
     int show(const std::string &card);
     int place(const std::string &card, const std::string &placeName);
     int create(const std::string &typeName, const std::string &placeName);
+    // No words: shows the ports; else sets them ("none": no port at all).
+    int ports(const std::vector<std::string> &words);
     int reset();
     int usageError(const std::string &message);
     int benchError(const std::string &message);

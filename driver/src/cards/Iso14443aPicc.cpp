@@ -41,7 +41,7 @@ uint64_t cascadeBits(const std::array<uint8_t, 5> &bytes) {
 
 } // namespace
 
-Iso14443aPicc::Iso14443aPicc(CardRecord &record) : m_record(record) {}
+Iso14443aPicc::Iso14443aPicc(CardRecord &record) : CardModel(record) {}
 
 Iso14443aPicc::~Iso14443aPicc() = default;
 
@@ -131,11 +131,11 @@ std::optional<Frame> Iso14443aPicc::activeFrame(const Frame &) {
 }
 
 // Single, double and triple size UIDs: 4, 7 and 10 bytes.
-int Iso14443aPicc::cascadeLevels() const { return static_cast<int>((m_record.uid.size() - 1) / 3); }
+int Iso14443aPicc::cascadeLevels() const { return static_cast<int>((record().uid.size() - 1) / 3); }
 
 std::array<uint8_t, 5> Iso14443aPicc::cascadeBytes(int level) const {
     // Every level but the last carries the cascade tag and three UID bytes.
-    const std::vector<uint8_t> &uid = m_record.uid;
+    const std::vector<uint8_t> &uid = record().uid;
     std::array<uint8_t, 5> bytes{};
     size_t from = static_cast<size_t>(level) * 3;
     if (level + 1 < cascadeLevels()) {

@@ -9,9 +9,9 @@
 // session it had.
 #pragma once
 
-#include "driver/src/cards/classic/AccessConditions.h"
-#include "driver/src/bench/Bench.h"
 #include "driver/src/air/Frame.h"
+#include "driver/src/cards/CardModel.h"
+#include "driver/src/cards/classic/AccessConditions.h"
 #include "driver/src/common/Status.h"
 
 #include <array>
@@ -22,7 +22,7 @@ namespace vorlix {
 
 enum class ValueOperation { Increment, Decrement };
 
-class Iso14443aPicc {
+class Iso14443aPicc : public CardModel {
 public:
     static constexpr uint8_t kReqA = 0x26;
     static constexpr uint8_t kWupA = 0x52;
@@ -30,12 +30,7 @@ public:
     static constexpr uint8_t kSakUidIncomplete = 0x04;
 
     explicit Iso14443aPicc(CardRecord &record);
-    virtual ~Iso14443aPicc();
-    Iso14443aPicc(const Iso14443aPicc &) = delete;
-    Iso14443aPicc &operator=(const Iso14443aPicc &) = delete;
-
-    CardRecord &record() { return m_record; }
-    const CardTypeInfo &info() const { return cardTypeInfo(m_record.type); }
+    ~Iso14443aPicc() override;
 
     void powerOn();
     void powerOff();
@@ -57,6 +52,8 @@ public:
     virtual Status writePage(int page, const uint8_t data4[4]);
     virtual Status changeValue(ValueOperation operation, int block, uint32_t amount);
     virtual Status transfer(int block);
+    // A block that holds the keys of its sector (none by default).
+    virtual bool isSectorTrailer(int) const { return false; }
 
 protected:
     // A frame other than HLTA while selected. By default the card does not
@@ -69,7 +66,6 @@ protected:
     Status refuse(Status status);
     // Back to idle, or to halt when WUPA woke the card from there.
     void fallBack();
-    uint8_t *memory() { return m_record.memory.data(); }
 
 private:
     enum class State { Off, Idle, Ready, Active, Halt };
@@ -83,7 +79,6 @@ private:
     Frame atqa() const;
     void leaveActive();
 
-    CardRecord &m_record;
     State m_state = State::Off;
     int m_level = 0; // the cascade level being resolved while ready
     bool m_wokenFromHalt = false;

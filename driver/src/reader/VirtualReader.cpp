@@ -1,8 +1,6 @@
 #include "driver/src/reader/VirtualReader.h"
 
-#include "driver/src/cards/classic/ClassicCard.h"
 #include "driver/src/reader/ReaderClock.h"
-#include "driver/src/cards/ultralight/UltraLightCard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,12 +10,8 @@ namespace vorlix {
 
 namespace {
 
-constexpr uint8_t kProtocols[] = {'A', 'B', 'r', 's', '1'}; // 14443-A, 14443-B, AT88RF020, SR176/SRIX4K, 15693
-
-std::unique_ptr<Iso14443aPicc> modelOf(CardRecord &card) {
-    if (card.type == CardType::UltraLight) return std::make_unique<UltraLightCard>(card);
-    return std::make_unique<ClassicCard>(card);
-}
+constexpr uint8_t kTypeA = 'A', kTypeB = 'B', kAt88rf020 = 'r', kSr176 = 's', kIso15693 = '1';
+constexpr uint8_t kProtocols[] = {kTypeA, kTypeB, kAt88rf020, kSr176, kIso15693};
 
 } // namespace
 
@@ -49,17 +43,14 @@ bool VirtualReader::answersOn(const Bench &bench, int port, int32_t baud) const 
 }
 
 void VirtualReader::layCardsInField() {
-    std::vector<std::unique_ptr<Iso14443aPicc>> cards;
-    for (CardRecord &card : m_bench.cards)
-        if (card.place == Place::Field) cards.push_back(modelOf(card));
-    m_field.setCards(std::move(cards));
-    if (m_bench.reader.antennaOn) m_field.switchOn();
+    if (std::string problems = m_frontEnds.lay(m_bench.cards, m_bench.reader.antennaOn); !problems.empty())
+        report("cards left out: " + problems);
 }
 
 Status VirtualReader::closePort() {
     if (!m_open) return Status::PortClosed;
     m_open = false;
-    m_field.clear();
+    m_frontEnds.clear();
     return Status::Ok;
 }
 
@@ -108,13 +99,9 @@ Status VirtualReader::setAntenna(int icdev, uint8_t mode) {
     if (Status s = deviceReady(icdev); s != Status::Ok) return s;
     if (mode > 1) return Status::BadArgument;
     bool on = mode == 1;
-    if (on == m_field.isOn()) return Status::Ok;
+    if (on == m_frontEnds.carrierOn()) return Status::Ok;
     if (Status s = changeKeptState([&](ReaderRecord &r) { r.antennaOn = on; }); s != Status::Ok) return s;
-    // Switching the carrier off takes the cards' power: they start again idle.
-    if (on)
-        m_field.switchOn();
-    else
-        m_field.switchOff();
+    m_frontEnds.switchCarrier(on);
     return Status::Ok;
 }
 
@@ -145,7 +132,21 @@ Status VirtualReader::setClock(int icdev, const uint8_t *record7) {
     return changeKeptState([&](ReaderRecord &r) { r.clockOffsetSeconds = *offset; });
 }
 
-TypeAField *VirtualReader::typeAField() { return m_protocol == 'A' ? &m_field : nullptr; }
+TypeAField *VirtualReader::typeAField() { return m_protocol == kTypeA ? &m_frontEnds.typeA() : nullptr; }
+
+// AT88RF020 and SR176/SRIX4K cards speak on the type B air interface.
+TypeBField *VirtualReader::typeBField() {
+    bool typeB = m_protocol == kTypeB || m_protocol == kAt88rf020 || m_protocol == kSr176;
+    return typeB ? &m_frontEnds.typeB() : nullptr;
+}
+
+VicinityField *VirtualReader::vicinityField() {
+    return m_protocol == kIso15693 ? &m_frontEnds.vicinity() : nullptr;
+}
+
+ContactSlot *VirtualReader::contactSlot() { return m_open ? &m_frontEnds.contactSlot() : nullptr; }
+
+ContactSlot *VirtualReader::samSlot() { return m_open ? &m_frontEnds.samSlot() : nullptr; }
 
 template <class Change> Status VirtualReader::changeKeptState(Change change) {
     ReaderRecord before = m_bench.reader;

@@ -1,6 +1,6 @@
 // The virtual reader: the serial port it answers on, its own functions
 // (model, device number, beeper, light, antenna, protocol, clock) and the
-// cards in its field, all as the bench file describes them. Opening the port
+// cards in its field and slots, all as the bench file describes them. Opening the port
 // loads the bench afresh, so changes vorlix-bench made meanwhile are seen;
 // every change to the reader's kept state or to a card is written back at
 // once. Every device call fails while the port is closed.
@@ -8,7 +8,7 @@
 
 #include "driver/src/bench/BenchFile.h"
 #include "driver/src/common/Status.h"
-#include "driver/src/air/TypeAField.h"
+#include "driver/src/reader/FrontEnds.h"
 
 #include <ctime>
 #include <filesystem>
@@ -44,8 +44,14 @@ public:
 
     // Ok when the port is open and the address is the reader's (0).
     Status deviceReady(int icdev) const;
-    // The type A front end, when the reader speaks ISO 14443-A.
+    // The front end the protocol chosen with selectProtocol reaches, when it
+    // is this one: 'A' type A; 'B', 'r' and 's' type B; '1' ISO 15693.
     TypeAField *typeAField();
+    TypeBField *typeBField();
+    VicinityField *vicinityField();
+    // The slots, while the port is open.
+    ContactSlot *contactSlot();
+    ContactSlot *samSlot();
     // Writes a card's memory into the bench file; false when that failed
     // (the reason went to stderr).
     bool saveCard(const CardRecord &card);
@@ -63,7 +69,7 @@ private:
     Bench m_bench;
     bool m_open = false;
     uint8_t m_protocol = 'A';
-    TypeAField m_field;
+    FrontEnds m_frontEnds;
     std::string m_lastReport;
 };
 

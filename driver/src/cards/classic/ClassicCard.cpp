@@ -9,7 +9,9 @@ namespace vorlix {
 
 namespace {
 
-constexpr uint8_t kNakInvalidOperation = 0x4;
+// 4-bit NAKs: bit 2 set while the transfer buffer holds no value.
+constexpr uint8_t kNakInvalidOperation = 0x0, kNakCrcError = 0x1, kNakBufferInvalid = 0x4;
+constexpr uint8_t kAuthKeyA = 0x60, kAuthKeyB = 0x61;
 constexpr int kKeyA = 0, kAccessBits = 6, kKeyB = 10;
 
 struct PartSpan {
@@ -28,12 +30,33 @@ constexpr PartSpan kTrailerParts[] = {
 
 ClassicCard::ClassicCard(CardRecord &record) : Iso14443aPicc(record), m_layout(record.type) {}
 
-std::optional<Frame> ClassicCard::activeFrame(const Frame &) {
+std::optional<Frame> ClassicCard::activeFrame(const Frame &frame) {
+    if (m_awaitingReaderAnswer) {
+        // The reader's answer to the challenge is ciphered with the sector
+        // key; the virtual card does not check it and ends the attempt as it
+        // would a wrong answer: silent, back to idle.
+        fallBack();
+        return std::nullopt;
+    }
+    if (!frame.hasValidCrc()) return nak(kNakCrcError);
+    const std::vector<uint8_t> &b = frame.bytes;
+    if ((b[0] == kAuthKeyA || b[0] == kAuthKeyB) && b.size() == 4 && b[1] < m_layout.blockCount()) {
+        m_awaitingReaderAnswer = true;
+        return Frame::standard(m_challenges.next());
+    }
+    // Outside a session the card knows none of the other raw commands the
+    // virtual reader passes through.
+    return nak(kNakInvalidOperation);
+}
+
+Frame ClassicCard::nak(uint8_t code) {
+    uint8_t validity = m_transferBuffer ? 0 : kNakBufferInvalid;
     fallBack();
-    return Frame::nibble(kNakInvalidOperation);
+    return Frame::nibble(code | validity);
 }
 
 void ClassicCard::onDeactivated() {
+    m_awaitingReaderAnswer = false;
     m_session.reset();
     m_transferBuffer.reset();
 }

@@ -5,6 +5,7 @@
 // buffer that TRANSFER writes back.
 #pragma once
 
+#include "driver/src/cards/classic/ChallengeGenerator.h"
 #include "driver/src/cards/classic/ClassicLayout.h"
 #include "driver/src/cards/Iso14443aPicc.h"
 
@@ -19,10 +20,12 @@ public:
     Status writeBlock(int block, const uint8_t data16[16]) override;
     Status changeValue(ValueOperation operation, int block, uint32_t amount) override;
     Status transfer(int block) override;
+    bool isSectorTrailer(int block) const override { return m_layout.isTrailer(block); }
 
 protected:
-    // Outside a session the card knows none of the raw commands the virtual
-    // reader passes through; it answers NAK.
+    // Raw frames: a wrong or missing CRC_A gets the NAK for a CRC error; an
+    // authentication command (60h or 61h, block, CRC_A) gets the card's
+    // challenge; anything else the NAK for an invalid operation.
     std::optional<Frame> activeFrame(const Frame &frame) override;
     void onDeactivated() override;
 
@@ -41,10 +44,14 @@ private:
     bool allows(int block, BlockOperation operation);
     Status readTrailer(int block, uint8_t out16[16]);
     Status writeTrailer(int block, const uint8_t data16[16]);
+    // The NAK with the transfer buffer's validity; the card falls back.
+    Frame nak(uint8_t code);
 
     ClassicLayout m_layout;
     std::optional<Session> m_session;
     std::optional<std::array<uint8_t, 16>> m_transferBuffer;
+    ChallengeGenerator m_challenges;
+    bool m_awaitingReaderAnswer = false;
 };
 
 } // namespace vorlix

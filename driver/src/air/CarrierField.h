@@ -1,0 +1,51 @@
+// A contactless front end of the reader: the carrier that powers the cards
+// lying in the field, one frame out to all of them, and their answers merged
+// as the receiver hears them. Card is the model interface the front end
+// speaks to (powerOn, powerOff, receive).
+#pragma once
+
+#include "driver/src/air/Reception.h"
+
+#include <memory>
+#include <vector>
+
+namespace vorlix {
+
+template <class Card> class CarrierField {
+public:
+    void setCards(std::vector<std::unique_ptr<Card>> cards) {
+        m_cards = std::move(cards);
+        if (m_on)
+            for (auto &card : m_cards) card->powerOn();
+    }
+    void clear() {
+        m_cards.clear();
+        m_on = false;
+    }
+    bool isOn() const { return m_on; }
+    bool isEmpty() const { return m_cards.empty(); }
+    void switchOn() {
+        m_on = true;
+        for (auto &card : m_cards) card->powerOn();
+    }
+    void switchOff() {
+        m_on = false;
+        for (auto &card : m_cards) card->powerOff();
+    }
+
+    Reception exchange(const Frame &frame) {
+        std::vector<Frame> answers;
+        for (auto &card : m_cards)
+            if (std::optional<Frame> answer = card->receive(frame)) answers.push_back(std::move(*answer));
+        return merge(answers);
+    }
+
+protected:
+    std::vector<std::unique_ptr<Card>> &cards() { return m_cards; }
+
+private:
+    std::vector<std::unique_ptr<Card>> m_cards;
+    bool m_on = false;
+};
+
+} // namespace vorlix

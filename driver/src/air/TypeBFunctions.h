@@ -1,0 +1,21 @@
+// The reader's ISO 14443-B functions: the request that answers a card's ATQB.
+#pragma once
+
+#include "driver/src/reader/VirtualReader.h"
+
+namespace vorlix {
+
+class TypeBFunctions {
+public:
+    static constexpr size_t kAtqbSize = 12; // 50h, PUPI, application data, protocol info
+
+    explicit TypeBFunctions(VirtualReader &reader);
+
+    // mode 0 is REQB, 1 WUPB.
+    Status request(int icdev, uint8_t mode, uint8_t *answer, uint8_t *length);
+
+private:
+    VirtualReader &m_reader;
+};
+
+} // namespace vorlix

@@ -1,0 +1,43 @@
+// The reader's front ends, one per interface: ISO 14443-A, ISO 14443-B and
+// ISO 15693 in the RF field, the contact slot and the SAM slot. Laying the
+// bench's cards makes each card's model, as its type's table entry says, and
+// hands it to the front end of its interface where it lies. The carrier is
+// one for the three RF front ends.
+#pragma once
+
+#include "driver/src/air/ContactSlot.h"
+#include "driver/src/air/TypeAField.h"
+#include "driver/src/air/TypeBField.h"
+#include "driver/src/air/VicinityField.h"
+#include "driver/src/bench/Bench.h"
+
+#include <string>
+
+namespace vorlix {
+
+class FrontEnds {
+public:
+    // The cards must outlive their models (until the next lay or clear).
+    // Returns what could not be laid (empty when all were): a card in a
+    // place its interface does not reach, or a second card in a slot.
+    std::string lay(std::vector<CardRecord> &cards, bool carrierOn);
+    void clear();
+
+    bool carrierOn() const { return m_typeA.isOn(); }
+    void switchCarrier(bool on);
+
+    TypeAField &typeA() { return m_typeA; }
+    TypeBField &typeB() { return m_typeB; }
+    VicinityField &vicinity() { return m_vicinity; }
+    ContactSlot &contactSlot() { return m_contact; }
+    ContactSlot &samSlot() { return m_sam; }
+
+private:
+    TypeAField m_typeA;
+    TypeBField m_typeB;
+    VicinityField m_vicinity;
+    ContactSlot m_contact;
+    ContactSlot m_sam;
+};
+
+} // namespace vorlix
