@@ -241,6 +241,7 @@ TEST_F(DriverReader, TheReadersKeptStateOutlivesTheProgram) {
     EXPECT_EQ(disk.reader.deviceNumber, 0x3412);
     EXPECT_EQ(disk.reader.light, 2);
     EXPECT_FALSE(disk.reader.antennaOn);
+    ASSERT_EQ(m_reader.closePort(), Status::Ok) << "the program ends, and with it its hold on the port";
 
     VirtualReader next = driver_test::readerOn(benchPath(), &m_now);
     TypeAFunctions nextTypeA(next);

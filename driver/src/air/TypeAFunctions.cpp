@@ -32,19 +32,14 @@ Status TypeAFunctions::selectedCard(int icdev, uint8_t block, Iso14443aPicc *&ca
 }
 
 template <class Command> Status TypeAFunctions::changeCard(Iso14443aPicc &card, Command command) {
-    std::vector<uint8_t> before = card.record().memory;
-    Status status = command();
-    if (card.record().memory != before && !m_reader.saveCard(card.record())) {
-        card.record().memory = std::move(before);
-        return Status::BenchError;
-    }
-    return status;
+    return m_reader.changeCard(card.record(), command);
 }
 
 Status TypeAFunctions::request(int icdev, uint8_t mode, uint16_t *atqa) {
     TypeAField *front = nullptr;
     if (Status s = field(icdev, front); s != Status::Ok) return s;
     if (!atqa || (mode != Iso14443aPicc::kReqA && mode != Iso14443aPicc::kWupA)) return Status::BadArgument;
+    m_reader.noticeBenchChanges(); // a card laid on the reader meanwhile answers
     return front->request(mode, *atqa);
 }
 

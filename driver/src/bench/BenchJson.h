@@ -12,10 +12,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
 
-std::string benchToJson(const Bench &bench);
+// Fields of `previousText` (the file as it was) that this format does not
+// know are kept: at the top, in the reader, and in each card still there
+// under its name.
+std::string benchToJson(const Bench &bench, std::string_view previousText = {});
 // Nothing, with the reason, when the text is not a well-formed bench: every
 // field present and in range, names and UIDs unique, memory of the card's
 // size, each card in a place that suits it.

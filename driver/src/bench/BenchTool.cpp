@@ -12,8 +12,6 @@ namespace vorlix {
 
 namespace {
 
-constexpr const char *kResetHint = " (`vorlix-bench reset` replaces it with the demo set)";
-
 std::string whereItLies(Place place) {
     switch (place) {
     case Place::Field: return "in the field";
@@ -103,7 +101,7 @@ int BenchTool::run(const std::vector<std::string> &args) {
 int BenchTool::list() {
     std::string error;
     std::optional<Bench> bench = BenchFile(m_path).load(error);
-    if (!bench) return benchError(error + kResetHint);
+    if (!bench) return benchError(error);
     m_out << "Bench: " << m_path.string() << "\n"
           << "Reader: \"" << bench->reader.model << "\" on ports " << joined(bench->reader.ports) << "\n";
     for (const CardRecord &card : bench->cards)
@@ -115,7 +113,7 @@ int BenchTool::list() {
 int BenchTool::show(const std::string &name) {
     std::string error;
     std::optional<Bench> bench = BenchFile(m_path).load(error);
-    if (!bench) return benchError(error + kResetHint);
+    if (!bench) return benchError(error);
     const CardRecord *card = bench->findCard(name);
     if (!card) return usageError("no card \"" + name + "\" on the bench (vorlix-bench list names them)");
     m_out << card->name << ": " << cardTypeInfo(card->type).name << ", UID " << toHex(card->uid) << ", "
@@ -141,7 +139,7 @@ int BenchTool::place(const std::string &name, const std::string &placeName) {
         done = card->name + " now lies " + whereItLies(*where) + ".";
         return std::string();
     });
-    if (!error.empty()) return usage ? usageError(error) : benchError(error + kResetHint);
+    if (!error.empty()) return usage ? usageError(error) : benchError(error);
     m_out << done << "\n";
     return kDone;
 }
@@ -163,7 +161,7 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
         bench.cards.push_back(std::move(card));
         return std::string();
     });
-    if (!error.empty()) return benchError(error + kResetHint);
+    if (!error.empty()) return benchError(error);
     m_out << done << "\n";
     return kDone;
 }

@@ -1,5 +1,6 @@
 #include "driver/src/reader/VirtualReader.h"
 
+#include "driver/src/bench/CardChange.h"
 #include "driver/src/cards/classic/ClassicCard.h"
 #include "driver/src/reader/ReaderClock.h"
 #include "driver/src/cards/ultralight/UltraLightCard.h"
@@ -30,10 +31,11 @@ Status VirtualReader::openPort(int port, int32_t baud) {
     if (where) m_file.emplace(*where);
     std::optional<Bench> bench = where ? m_file->load(error) : std::nullopt;
     if (!bench) {
-        report(error + " (the port stays closed; `vorlix-bench reset` writes a new demo bench)");
+        report(error + "; the port stays closed");
         return Status::BenchError;
     }
     if (!answersOn(*bench, port, baud)) return Status::NoReader;
+    if (Status s = holdPort(port); s != Status::Ok) return s;
     m_lastReport.clear(); // a bench that is sound again may break again, and is then reported again
     m_bench = std::move(*bench);
     m_open = true;
@@ -48,6 +50,21 @@ bool VirtualReader::answersOn(const Bench &bench, int port, int32_t baud) const 
            std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates);
 }
 
+Status VirtualReader::holdPort(int port) {
+    m_portLock.emplace(m_file->portLockPath(port), FileLock::Wait::Never);
+    if (m_portLock->held()) return Status::Ok;
+    Status status = m_portLock->busy() ? Status::PortBusy : Status::BenchError;
+    if (m_portLock->busy())
+        report("port " + std::to_string(port) + " is in use by another program on the bench " +
+               m_file->path().string());
+    else if (!m_portLock->unavailable())
+        report(m_portLock->error());
+    else
+        status = Status::Ok; // a read-only bench: nothing for two programs to overwrite
+    m_portLock.reset();
+    return status;
+}
+
 void VirtualReader::layCardsInField() {
     std::vector<std::unique_ptr<Iso14443aPicc>> cards;
     for (CardRecord &card : m_bench.cards)
@@ -57,6 +74,7 @@ void VirtualReader::layCardsInField() {
 }
 
 Status VirtualReader::closePort() {
+    m_portLock.reset();
     if (!m_open) return Status::PortClosed;
     m_open = false;
     m_field.clear();
@@ -109,6 +127,7 @@ Status VirtualReader::setAntenna(int icdev, uint8_t mode) {
     if (mode > 1) return Status::BadArgument;
     bool on = mode == 1;
     if (on == m_field.isOn()) return Status::Ok;
+    if (on) noticeBenchChanges();
     if (Status s = changeKeptState([&](ReaderRecord &r) { r.antennaOn = on; }); s != Status::Ok) return s;
     // Switching the carrier off takes the cards' power: they start again idle.
     if (on)
@@ -169,16 +188,28 @@ bool VirtualReader::saveReaderState() {
     return error.empty();
 }
 
-bool VirtualReader::saveCard(const CardRecord &card) {
-    std::string error = m_file->update([&](Bench &disk) {
-        CardRecord *there = disk.cardNamed(card.name);
-        if (!there || there->uid != card.uid || there->type != card.type)
-            return "the card " + card.name + " is no longer on the bench " + m_file->path().string();
-        there->memory = card.memory;
-        return std::string();
-    });
+Status VirtualReader::changeCard(CardRecord &card, const std::function<Status()> &command) {
+    std::string error;
+    Status status = changeCardOnBench(*m_file, card, command, error);
     if (!error.empty()) report(error);
-    return error.empty();
+    return status;
+}
+
+void VirtualReader::noticeBenchChanges() {
+    if (!m_open || !m_file->changedByOthers()) return;
+    std::string error;
+    std::optional<Bench> bench = m_file->load(error);
+    if (!bench) {
+        report(error); // the field stays as it was
+        return;
+    }
+    if (m_bench.sameCardsIn(Place::Field, *bench)) {
+        // The cards in the field keep their state; what was written to them comes in.
+        m_bench.takeMemoryFrom(*bench);
+        return;
+    }
+    m_bench = std::move(*bench);
+    layCardsInField();
 }
 
 void VirtualReader::report(const std::string &problem) {
