@@ -6,6 +6,8 @@
 #include "driver/src/bench/FileLock.h"
 #include "driver/src/bench/FileProblem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,8 +91,9 @@ std::optional<Bench> BenchFile::load(std::string &error) {
     }
     if (lock.held()) removeStaleTemporaries(target());
     std::string text;
+    nlohmann::json document;
     FileStamp stamp;
-    std::optional<Bench> bench = loadLocked(error, text, stamp);
+    std::optional<Bench> bench = loadLocked(error, text, document, stamp);
     if (bench) {
         m_known = stamp;
         m_othersWrote = false;
@@ -98,7 +101,8 @@ std::optional<Bench> BenchFile::load(std::string &error) {
     return bench;
 }
 
-std::optional<Bench> BenchFile::loadLocked(std::string &error, std::string &text, FileStamp &stamp) {
+std::optional<Bench> BenchFile::loadLocked(std::string &error, std::string &text, nlohmann::json &document,
+                                           FileStamp &stamp) {
     std::filesystem::path file = target();
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -116,7 +120,8 @@ std::optional<Bench> BenchFile::loadLocked(std::string &error, std::string &text
     if (!error.empty()) return std::nullopt;
     stamp = FileStamp::of(info);
     std::string reason;
-    std::optional<Bench> bench = benchFromJson(text, reason);
+    document = nlohmann::json::parse(text, nullptr, false);
+    std::optional<Bench> bench = benchFromDocument(document, reason);
     if (!bench)
         error = "the bench file " + m_path.string() + " is not valid: " + reason +
                 " (`vorlix-bench reset` replaces it with the demo set)";
@@ -136,13 +141,14 @@ std::string BenchFile::update(const std::function<std::string(Bench &)> &change)
     FileLock lock(lockPath());
     if (!lock.held()) return lock.error();
     std::string error, text;
+    nlohmann::json document;
     FileStamp stamp;
-    std::optional<Bench> bench = loadLocked(error, text, stamp);
+    std::optional<Bench> bench = loadLocked(error, text, document, stamp);
     if (!bench) return error;
     if (m_known && stamp != *m_known) m_othersWrote = true;
     m_known = stamp;
     if (error = change(*bench); !error.empty()) return error;
-    std::string changed = benchToJson(*bench, text);
+    std::string changed = benchToJson(*bench, document);
     if (changed == text) return {};
     if (error = writeFileAtomically(target(), changed, &stamp); !error.empty()) return error;
     m_known = stamp;

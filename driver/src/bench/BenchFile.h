@@ -13,6 +13,8 @@
 #include "driver/src/bench/Bench.h"
 #include "driver/src/bench/FileStamp.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -47,7 +49,8 @@ private:
     std::filesystem::path lockPath() const;
     // Where the bytes go: the bench path, or the file its links lead to.
     std::filesystem::path target() const;
-    std::optional<Bench> loadLocked(std::string &error, std::string &text, FileStamp &stamp);
+    // `text` and `document` receive the file as it is.
+    std::optional<Bench> loadLocked(std::string &error, std::string &text, nlohmann::json &document, FileStamp &stamp);
     std::optional<Bench> createDemo(const std::filesystem::path &file, std::string &error, std::string &text,
                                     FileStamp &stamp);
 

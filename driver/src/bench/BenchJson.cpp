@@ -157,9 +157,7 @@ void keepUnknownFields(const json &previous, json &root) {
             keepUnknownMembers(*before, card, {"name", "type", "uid", "place", "memory"});
 }
 
-} // namespace
-
-std::string benchToJson(const Bench &bench, std::string_view previousText) {
+json benchDocument(const Bench &bench) {
     const ReaderRecord &r = bench.reader;
     json cards = json::array();
     for (const CardRecord &card : bench.cards)
@@ -177,12 +175,24 @@ std::string benchToJson(const Bench &bench, std::string_view previousText) {
                    {"antenna", r.antennaOn},
                    {"light", r.light}}},
                  {"cards", cards}};
-    if (!previousText.empty()) keepUnknownFields(json::parse(previousText, nullptr, false), root);
+    return root;
+}
+
+} // namespace
+
+std::string benchToJson(const Bench &bench) { return benchDocument(bench).dump(2) + "\n"; }
+
+std::string benchToJson(const Bench &bench, const json &previous) {
+    json root = benchDocument(bench);
+    keepUnknownFields(previous, root);
     return root.dump(2) + "\n";
 }
 
 std::optional<Bench> benchFromJson(const std::string &text, std::string &error) {
-    json root = json::parse(text, nullptr, false);
+    return benchFromDocument(json::parse(text, nullptr, false), error);
+}
+
+std::optional<Bench> benchFromDocument(const json &root, std::string &error) {
     if (root.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
