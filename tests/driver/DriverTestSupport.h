@@ -18,7 +18,9 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +52,18 @@ inline std::string fileText(const std::filesystem::path &path) {
 inline void writeText(const std::filesystem::path &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// Everything a test says to std::cerr while it lives.
+class CapturedStderr {
+public:
+    CapturedStderr() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
+    ~CapturedStderr() { std::cerr.rdbuf(m_old); }
+    std::string text() const { return m_text.str(); }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf *m_old;
+};
 
 // Another program: a child process that runs `work`, hands its answer back,
 // and keeps whatever it holds (an open port, a lock) until finish().

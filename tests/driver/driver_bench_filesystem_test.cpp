@@ -265,12 +265,10 @@ TEST_F(DriverReadOnlyBench, WritesFailWithAClearStatusAndNoHintToReset) {
     std::string said = withoutWriteAccess([&] {
         std::string answer = benchTool({"place", "demo-4k", "field"}) + "|";
         VirtualReader reader = driver_test::readerOn(benchPath());
-        std::ostringstream err;
-        std::streambuf *old = std::cerr.rdbuf(err.rdbuf());
+        driver_test::CapturedStderr err;
         Status opened = reader.openPort(0, 14400);
         Status lit = reader.setLight(0, 2);
-        std::cerr.rdbuf(old);
-        return answer + std::to_string(code(opened)) + " " + std::to_string(code(lit)) + " " + err.str();
+        return answer + std::to_string(code(opened)) + " " + std::to_string(code(lit)) + " " + err.text();
     });
     std::string toolSaid = said.substr(0, said.find('|'));
     std::string readerSaid = said.substr(said.find('|') + 1);

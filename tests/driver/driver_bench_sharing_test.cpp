@@ -17,17 +17,7 @@ using driver_test::hex;
 
 const uint8_t kTransportKey[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Everything said to std::cerr while it lives.
-class CapturedStderr {
-public:
-    CapturedStderr() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
-    ~CapturedStderr() { std::cerr.rdbuf(m_old); }
-    std::string text() const { return m_text.str(); }
-
-private:
-    std::ostringstream m_text;
-    std::streambuf *m_old;
-};
+using driver_test::CapturedStderr;
 
 // One program: a reader on the shared bench and its type A functions.
 struct Program {

@@ -73,7 +73,8 @@ void BenchTool::printUsage(std::ostream &to) {
           "\n"
           "The bench file is $VORLIX_BENCH, else $XDG_DATA_HOME/vorlix/bench.json, else\n"
           "~/.local/share/vorlix/bench.json; it is created with the demo set on first use.\n"
-          "A program on the virtual reader sees changes when it next opens the port.\n";
+          "A program on the virtual reader sees a card laid on or taken off at its next\n"
+          "request or field activation.\n";
 }
 
 bool BenchTool::asksForHelp(const std::vector<std::string> &args) {
