@@ -15,11 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace driver_test {
 
@@ -48,6 +54,78 @@ inline std::string fileText(const std::filesystem::path &path) {
 inline void writeText(const std::filesystem::path &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// Everything a test says to std::cerr while it lives.
+class CapturedStderr {
+public:
+    CapturedStderr() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
+    ~CapturedStderr() { std::cerr.rdbuf(m_old); }
+    std::string text() const { return m_text.str(); }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf *m_old;
+};
+
+// Another program: a child process that runs `work`, hands its answer back,
+// and keeps whatever it holds (an open port, a lock) until finish().
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::function<std::string()> &work) {
+        int toParent[2], toChild[2];
+        if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(toParent[0]);
+            ::close(toChild[1]);
+            std::string answer = work();
+            sendAll(toParent[1], answer);
+            ::close(toParent[1]);
+            char go;
+            while (::read(toChild[0], &go, 1) < 0 && errno == EINTR) {}
+            ::_exit(0); // never back into the test runner
+        }
+        ::close(toParent[1]);
+        ::close(toChild[0]);
+        m_fromChild = toParent[0];
+        m_toChild = toChild[1];
+    }
+    ~OtherProcess() { finish(); }
+    OtherProcess(const OtherProcess &) = delete;
+    OtherProcess &operator=(const OtherProcess &) = delete;
+
+    // What `work` answered; waits for it.
+    std::string answer() {
+        char buffer[4096];
+        for (ssize_t n; m_fromChild >= 0 && (n = ::read(m_fromChild, buffer, sizeof buffer)) != 0;)
+            if (n > 0) m_answer.append(buffer, static_cast<size_t>(n));
+            else if (errno != EINTR) break;
+        if (m_fromChild >= 0) ::close(m_fromChild);
+        m_fromChild = -1;
+        return m_answer;
+    }
+    // Lets the child end, and waits until it has.
+    void finish() {
+        answer();
+        if (m_toChild >= 0) ::close(m_toChild);
+        m_toChild = -1;
+        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    static void sendAll(int fd, const std::string &text) {
+        for (size_t done = 0; done < text.size();) {
+            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n > 0) done += static_cast<size_t>(n);
+            else if (errno != EINTR) return;
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_fromChild = -1, m_toChild = -1;
+    std::string m_answer;
+};
 
 inline std::vector<uint8_t> hex(const std::string &text) { return *vorlix::parseHex(text); }
 

@@ -19,17 +19,7 @@ using driver_test::hex;
 
 const uint8_t kTransportKey[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Everything a test says to std::cerr while it lives.
-class CapturedStderr {
-public:
-    CapturedStderr() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
-    ~CapturedStderr() { std::cerr.rdbuf(m_old); }
-    std::string text() const { return m_text.str(); }
-
-private:
-    std::ostringstream m_text;
-    std::streambuf *m_old;
-};
+using driver_test::CapturedStderr;
 
 class DriverReader : public ::testing::Test {
 protected:
@@ -241,6 +231,7 @@ TEST_F(DriverReader, TheReadersKeptStateOutlivesTheProgram) {
     EXPECT_EQ(disk.reader.deviceNumber, 0x3412);
     EXPECT_EQ(disk.reader.light, 2);
     EXPECT_FALSE(disk.reader.antennaOn);
+    ASSERT_EQ(m_reader.closePort(), Status::Ok) << "the program ends, and with it its hold on the port";
 
     VirtualReader next = driver_test::readerOn(benchPath(), &m_now);
     TypeAFunctions nextTypeA(next);

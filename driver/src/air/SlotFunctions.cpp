@@ -1,6 +1,6 @@
 #include "driver/src/air/SlotFunctions.h"
 
-#include "driver/src/reader/CardChange.h"
+#include "driver/src/reader/VirtualReader.h"
 
 #include <cstring>
 
@@ -41,6 +41,7 @@ Status SlotFunctions::setSamBaud(int icdev, uint8_t baud) {
 }
 
 Status SlotFunctions::reset(int icdev, Slot slot, uint8_t *atr, uint8_t *length) {
+    m_reader.noticeBenchChanges(); // a card put in the slot meanwhile is reset
     ContactSlot *found = nullptr;
     if (Status s = slotOf(icdev, slot, found); s != Status::Ok) return s;
     if (!atr || !length) return Status::BadArgument;
@@ -57,7 +58,7 @@ Status SlotFunctions::command(int icdev, Slot slot, const uint8_t *apdu, int apd
     std::vector<uint8_t> answer;
     if (!found->card()) return Status::NoCard;
     // A command may write the card's memory.
-    Status status = changeCard(m_reader, found->card()->record(),
+    Status status = m_reader.changeCard(found->card()->record(),
                                [&] { return found->command({apdu, apdu + apduLength}, answer); });
     if (status != Status::Ok) return status;
     return copyOut(answer, response, length);

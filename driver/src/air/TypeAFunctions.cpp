@@ -2,7 +2,7 @@
 
 #include "driver/src/cards/classic/ValueBlock.h"
 
-#include "driver/src/reader/CardChange.h"
+#include "driver/src/reader/VirtualReader.h"
 
 #include <cstring>
 
@@ -37,13 +37,14 @@ Status TypeAFunctions::selectedCard(int icdev, uint8_t block, Iso14443aPicc *&ca
 }
 
 template <class Command> Status TypeAFunctions::changeCard(Iso14443aPicc &card, Command command) {
-    return vorlix::changeCard(m_reader, card.record(), command);
+    return m_reader.changeCard(card.record(), command);
 }
 
 Status TypeAFunctions::request(int icdev, uint8_t mode, uint16_t *atqa) {
     TypeAField *front = nullptr;
     if (Status s = field(icdev, front); s != Status::Ok) return s;
     if (!atqa || (mode != Iso14443aPicc::kReqA && mode != Iso14443aPicc::kWupA)) return Status::BadArgument;
+    m_reader.noticeBenchChanges(); // a card laid on the reader meanwhile answers
     return front->request(mode, *atqa);
 }
 

@@ -9,6 +9,7 @@ VicinityFunctions::VicinityFunctions(VirtualReader &reader) : m_reader(reader) {
 Status VicinityFunctions::inventory(int icdev, uint8_t *records, uint8_t *length) {
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;
     if (!records || !length) return Status::BadArgument;
+    m_reader.noticeBenchChanges(); // a label laid on the reader meanwhile answers
     VicinityField *front = m_reader.vicinityField();
     if (!front) return Status::NoCard; // no label hears another protocol
     std::vector<VicinityField::Found> found;

@@ -2,6 +2,8 @@
 
 #include "driver/src/common/Hex.h"
 
+#include <algorithm>
+
 namespace vorlix {
 
 CardRecord *Bench::cardNamed(std::string_view name) {
@@ -17,6 +19,30 @@ CardRecord *Bench::findCard(std::string_view nameOrUid) {
     for (CardRecord &card : cards)
         if (card.uid == *uid) return &card;
     return nullptr;
+}
+
+namespace {
+
+std::vector<const CardRecord *> cardsIn(Place place, const std::vector<CardRecord> &cards) {
+    std::vector<const CardRecord *> found;
+    for (const CardRecord &card : cards)
+        if (card.place == place) found.push_back(&card);
+    return found;
+}
+
+} // namespace
+
+bool Bench::sameCardsIn(Place place, const Bench &other) const {
+    std::vector<const CardRecord *> mine = cardsIn(place, cards), theirs = cardsIn(place, other.cards);
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(), [](const auto *a, const auto *b) {
+        return a->name == b->name && a->type == b->type && a->uid == b->uid;
+    });
+}
+
+void Bench::takeMemoryFrom(const Bench &other) {
+    for (CardRecord &card : cards)
+        for (const CardRecord &there : other.cards)
+            if (there.name == card.name && there.type == card.type) card.memory = there.memory;
 }
 
 } // namespace vorlix

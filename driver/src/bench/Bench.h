@@ -38,6 +38,12 @@ struct Bench {
     CardRecord *cardNamed(std::string_view name);
     // By name, or by UID in hex (either case).
     CardRecord *findCard(std::string_view nameOrUid);
+    // True when the same cards (name, type and UID) lie in `place` in both,
+    // in the same order.
+    bool sameCardsIn(Place place, const Bench &other) const;
+    // Each card's memory from the card of its name in `other`; the cards
+    // themselves stay where they are in memory.
+    void takeMemoryFrom(const Bench &other);
 };
 
 } // namespace vorlix

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -32,11 +34,13 @@ const json &member(const json &object, const char *key, const std::string &where
 
 int64_t integerIn(const json &value, int64_t low, int64_t high, const std::string &where) {
     if (!value.is_number_integer()) throw BadField(where + ": not an integer");
-    int64_t v = value.get<int64_t>();
-    if (v < low || v > high)
-        throw BadField(where + ": " + std::to_string(v) + " is outside " + std::to_string(low) + ".." +
+    // A number above the signed range would wrap to a negative one.
+    bool fits = !value.is_number_unsigned() ||
+                value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (!fits || value.get<int64_t>() < low || value.get<int64_t>() > high)
+        throw BadField(where + ": " + value.dump() + " is outside " + std::to_string(low) + ".." +
                        std::to_string(high));
-    return v;
+    return value.get<int64_t>();
 }
 
 std::string text(const json &value, const std::string &where) {
@@ -124,9 +128,36 @@ json memoryToJson(const CardRecord &card) {
     return units;
 }
 
-} // namespace
+// The members of `from` the format does not know, copied into `to`: a newer
+// writer's or a person's notes survive an older writer.
+void keepUnknownMembers(const json &from, json &to, std::initializer_list<const char *> known) {
+    if (!from.is_object()) return;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (std::none_of(known.begin(), known.end(), [&](const char *k) { return it.key() == k; }))
+            to[it.key()] = it.value();
+}
 
-std::string benchToJson(const Bench &bench) {
+const json *cardNamedIn(const json &cards, const std::string &name) {
+    if (!cards.is_array()) return nullptr;
+    for (const json &card : cards)
+        if (card.is_object() && card.value("name", json()) == name) return &card;
+    return nullptr;
+}
+
+void keepUnknownFields(const json &previous, json &root) {
+    if (!previous.is_object()) return;
+    keepUnknownMembers(previous, root, {"version", "reader", "cards"});
+    if (auto reader = previous.find("reader"); reader != previous.end())
+        keepUnknownMembers(*reader, root["reader"],
+                           {"ports", "model", "deviceNumber", "clockOffsetSeconds", "antenna", "light"});
+    auto cards = previous.find("cards");
+    if (cards == previous.end()) return;
+    for (json &card : root["cards"])
+        if (const json *before = cardNamedIn(*cards, card["name"].get<std::string>()))
+            keepUnknownMembers(*before, card, {"name", "type", "uid", "place", "memory"});
+}
+
+json benchDocument(const Bench &bench) {
     const ReaderRecord &r = bench.reader;
     json cards = json::array();
     for (const CardRecord &card : bench.cards)
@@ -144,11 +175,24 @@ std::string benchToJson(const Bench &bench) {
                    {"antenna", r.antennaOn},
                    {"light", r.light}}},
                  {"cards", cards}};
+    return root;
+}
+
+} // namespace
+
+std::string benchToJson(const Bench &bench) { return benchDocument(bench).dump(2) + "\n"; }
+
+std::string benchToJson(const Bench &bench, const json &previous) {
+    json root = benchDocument(bench);
+    keepUnknownFields(previous, root);
     return root.dump(2) + "\n";
 }
 
 std::optional<Bench> benchFromJson(const std::string &text, std::string &error) {
-    json root = json::parse(text, nullptr, false);
+    return benchFromDocument(json::parse(text, nullptr, false), error);
+}
+
+std::optional<Bench> benchFromDocument(const json &root, std::string &error) {
     if (root.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;

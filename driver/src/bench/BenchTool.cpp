@@ -13,8 +13,6 @@ namespace vorlix {
 
 namespace {
 
-constexpr const char *kResetHint = " (`vorlix-bench reset` replaces it with the demo set)";
-
 std::string whereItLies(Place place) {
     switch (place) {
     case Place::Field: return "in the field";
@@ -93,7 +91,8 @@ void BenchTool::printUsage(std::ostream &to) {
        << "\n"
           "The bench file is $VORLIX_BENCH, else $XDG_DATA_HOME/vorlix/bench.json, else\n"
           "~/.local/share/vorlix/bench.json; it is created with the demo set on first use.\n"
-          "A program on the virtual reader sees changes when it next opens the port.\n";
+          "A program on the virtual reader sees a card laid on or taken off at its next\n"
+          "request or field activation.\n";
 }
 
 bool BenchTool::asksForHelp(const std::vector<std::string> &args) {
@@ -122,7 +121,7 @@ int BenchTool::run(const std::vector<std::string> &args) {
 int BenchTool::list() {
     std::string error;
     std::optional<Bench> bench = BenchFile(m_path).load(error);
-    if (!bench) return benchError(error + kResetHint);
+    if (!bench) return benchError(error);
     m_out << "Bench: " << m_path.string() << "\n"
           << "Reader: \"" << bench->reader.model << "\" on ports " << joined(bench->reader.ports) << "\n";
     for (const CardRecord &card : bench->cards)
@@ -134,7 +133,7 @@ int BenchTool::list() {
 int BenchTool::show(const std::string &name) {
     std::string error;
     std::optional<Bench> bench = BenchFile(m_path).load(error);
-    if (!bench) return benchError(error + kResetHint);
+    if (!bench) return benchError(error);
     const CardRecord *card = bench->findCard(name);
     if (!card) return usageError("no card \"" + name + "\" on the bench (vorlix-bench list names them)");
     m_out << card->name << ": " << cardTypeInfo(card->type).name << ", UID " << toHex(card->uid) << ", "
@@ -158,7 +157,7 @@ int BenchTool::place(const std::string &name, const std::string &placeName) {
         done = card->name + " now lies " + whereItLies(*where) + ".";
         return std::string();
     });
-    if (!error.empty()) return usage ? usageError(error) : benchError(error + kResetHint);
+    if (!error.empty()) return usage ? usageError(error) : benchError(error);
     m_out << done << "\n";
     return kDone;
 }
@@ -179,7 +178,7 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
         bench.cards.push_back(std::move(card));
         return std::string();
     });
-    if (!error.empty()) return benchError(error + kResetHint);
+    if (!error.empty()) return benchError(error);
     m_out << done << "\n";
     return kDone;
 }
@@ -188,7 +187,7 @@ int BenchTool::ports(const std::vector<std::string> &words) {
     if (words.empty()) {
         std::string error;
         std::optional<Bench> bench = BenchFile(m_path).load(error);
-        if (!bench) return benchError(error + kResetHint);
+        if (!bench) return benchError(error);
         m_out << portsSentence(bench->reader.ports) << "\n";
         return kDone;
     }
@@ -205,7 +204,7 @@ int BenchTool::ports(const std::vector<std::string> &words) {
         bench.reader.ports = ports;
         return std::string();
     });
-    if (!error.empty()) return benchError(error + kResetHint);
+    if (!error.empty()) return benchError(error);
     m_out << portsSentence(ports) << "\n";
     return kDone;
 }

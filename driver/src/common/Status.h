@@ -17,6 +17,7 @@ enum class Status : int {
     NotValueBlock = 0x09, // the block does not hold a well-formed value
     NotModelled = 0x0A,   // a card or function the virtual reader does not model
     BenchError = 0x0B,    // the bench file could not be read or written
+    PortBusy = 0x0C,      // another program holds the port, as with a real serial port
 };
 
 inline int code(Status status) { return static_cast<int>(status); }

@@ -1,5 +1,6 @@
 #include "driver/src/reader/VirtualReader.h"
 
+#include "driver/src/bench/CardChange.h"
 #include "driver/src/reader/ReaderClock.h"
 
 #include <algorithm>
@@ -24,10 +25,11 @@ Status VirtualReader::openPort(int port, int32_t baud) {
     if (where) m_file.emplace(*where);
     std::optional<Bench> bench = where ? m_file->load(error) : std::nullopt;
     if (!bench) {
-        report(error + " (the port stays closed; `vorlix-bench reset` writes a new demo bench)");
+        report(error + "; the port stays closed");
         return Status::BenchError;
     }
     if (!answersOn(*bench, port, baud)) return Status::NoReader;
+    if (Status s = holdPort(port); s != Status::Ok) return s;
     m_lastReport.clear(); // a bench that is sound again may break again, and is then reported again
     m_bench = std::move(*bench);
     m_open = true;
@@ -42,12 +44,28 @@ bool VirtualReader::answersOn(const Bench &bench, int port, int32_t baud) const 
            std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates);
 }
 
+Status VirtualReader::holdPort(int port) {
+    m_portLock.emplace(m_file->portLockPath(port), FileLock::Wait::Never);
+    if (m_portLock->held()) return Status::Ok;
+    Status status = m_portLock->busy() ? Status::PortBusy : Status::BenchError;
+    if (m_portLock->busy())
+        report("port " + std::to_string(port) + " is in use by another program on the bench " +
+               m_file->path().string());
+    else if (!m_portLock->unavailable())
+        report(m_portLock->error());
+    else
+        status = Status::Ok; // a read-only bench: nothing for two programs to overwrite
+    m_portLock.reset();
+    return status;
+}
+
 void VirtualReader::layCardsInField() {
     if (std::string problems = m_frontEnds.lay(m_bench.cards, m_bench.reader.antennaOn); !problems.empty())
         report("cards left out: " + problems);
 }
 
 Status VirtualReader::closePort() {
+    m_portLock.reset();
     if (!m_open) return Status::PortClosed;
     m_open = false;
     m_frontEnds.clear();
@@ -100,6 +118,7 @@ Status VirtualReader::setAntenna(int icdev, uint8_t mode) {
     if (mode > 1) return Status::BadArgument;
     bool on = mode == 1;
     if (on == m_frontEnds.carrierOn()) return Status::Ok;
+    if (on) noticeBenchChanges();
     if (Status s = changeKeptState([&](ReaderRecord &r) { r.antennaOn = on; }); s != Status::Ok) return s;
     m_frontEnds.switchCarrier(on);
     return Status::Ok;
@@ -170,16 +189,29 @@ bool VirtualReader::saveReaderState() {
     return error.empty();
 }
 
-bool VirtualReader::saveCard(const CardRecord &card) {
-    std::string error = m_file->update([&](Bench &disk) {
-        CardRecord *there = disk.cardNamed(card.name);
-        if (!there || there->uid != card.uid || there->type != card.type)
-            return "the card " + card.name + " is no longer on the bench " + m_file->path().string();
-        there->memory = card.memory;
-        return std::string();
-    });
+Status VirtualReader::changeCard(CardRecord &card, const std::function<Status()> &command) {
+    std::string error;
+    Status status = changeCardOnBench(*m_file, card, command, error);
     if (!error.empty()) report(error);
-    return error.empty();
+    return status;
+}
+
+void VirtualReader::noticeBenchChanges() {
+    if (!m_open || !m_file->changedByOthers()) return;
+    std::string error;
+    std::optional<Bench> bench = m_file->load(error);
+    if (!bench) {
+        report(error); // the field stays as it was
+        return;
+    }
+    auto same = [&](Place place) { return m_bench.sameCardsIn(place, *bench); };
+    if (same(Place::Field) && same(Place::Contact) && same(Place::Sam)) {
+        // The cards in the field and slots keep their state; what was written to them comes in.
+        m_bench.takeMemoryFrom(*bench);
+        return;
+    }
+    m_bench = std::move(*bench);
+    layCardsInField();
 }
 
 void VirtualReader::report(const std::string &problem) {

@@ -1,12 +1,16 @@
 // The virtual reader: the serial port it answers on, its own functions
 // (model, device number, beeper, light, antenna, protocol, clock) and the
 // cards in its field and slots, all as the bench file describes them. Opening the port
-// loads the bench afresh, so changes vorlix-bench made meanwhile are seen;
-// every change to the reader's kept state or to a card is written back at
-// once. Every device call fails while the port is closed.
+// loads the bench afresh; a bench file another program changed meanwhile
+// (vorlix-bench laying a card on the reader) is taken at the next request or
+// field activation. Every change to the reader's kept state or to a card is
+// made against the file as it is then and written back at once. As with a
+// real serial port, a port one program has open is busy for the others.
+// Every device call fails while the port is closed.
 #pragma once
 
 #include "driver/src/bench/BenchFile.h"
+#include "driver/src/bench/FileLock.h"
 #include "driver/src/common/Status.h"
 #include "driver/src/reader/FrontEnds.h"
 
@@ -52,12 +56,16 @@ public:
     // The slots, while the port is open.
     ContactSlot *contactSlot();
     ContactSlot *samSlot();
-    // Writes a card's memory into the bench file; false when that failed
-    // (the reason went to stderr).
-    bool saveCard(const CardRecord &card);
+    // Runs a command that may change the card against the bench file as it
+    // is now, and saves what it changed; when that fails the card is as
+    // before and the status says so (the reason goes to stderr).
+    Status changeCard(CardRecord &card, const std::function<Status()> &command);
+    // Takes the bench file anew when another program has changed it since.
+    void noticeBenchChanges();
 
 private:
     bool answersOn(const Bench &bench, int port, int32_t baud) const;
+    Status holdPort(int port);
     void layCardsInField();
     template <class Change> Status changeKeptState(Change change);
     bool saveReaderState();
@@ -66,6 +74,7 @@ private:
     Locator m_locate;
     HostClock m_now;
     std::optional<BenchFile> m_file;
+    std::optional<FileLock> m_portLock;
     Bench m_bench;
     bool m_open = false;
     uint8_t m_protocol = 'A';
