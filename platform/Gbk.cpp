@@ -1,7 +1,5 @@
 #include "platform/Gbk.h"
 
-#include <QStringDecoder>
-
 #include <iconv.h>
 
 #include <cerrno>
@@ -11,7 +9,7 @@ namespace {
 
 constexpr char kGbk[] = "GBK";
 
-// glibc's iconv always carries GBK; Qt carries it only when built with ICU.
+// glibc's iconv always carries GBK.
 QString FromGbkByIconv(const QByteArray &bytes) {
     iconv_t cd = iconv_open("UTF-16LE", kGbk);
     if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
@@ -37,10 +35,8 @@ QString FromGbkByIconv(const QByteArray &bytes) {
 
 } // namespace
 
-QString FromGbk(const QByteArray &bytes) {
-    QStringDecoder decoder(kGbk, QStringConverter::Flag::Stateless);
-    if (decoder.isValid()) return decoder.decode(bytes);
-    return FromGbkByIconv(bytes);
-}
+// One path for every build: Qt has GBK only with ICU, and there it drops a
+// cut-off last character without a mark.
+QString FromGbk(const QByteArray &bytes) { return FromGbkByIconv(bytes); }
 
 } // namespace platform

@@ -10,9 +10,11 @@
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/CStatusPanelBar.h"
 #include "ui/shell/CTolvaneView.h"
+#include "ui/shell/CardTypes.h"
 #include "ui/shell/MenuResource.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 

@@ -182,7 +182,7 @@ void ExpectGradientAcrossTheWholeWidth(CProcessView &view) {
 } // namespace
 
 TEST_F(ProcessView, AfterALogThatNeededAScrollBarIsClearedTheGradientFillsTheWholeWidth) {
-    m_view.resize(400, 90);
+    m_view.resize(400, 150); // a log of 100 fits, one of 8 lines does not
     m_view.ClearLog();
     for (int i = 0; i < 8; ++i) m_view.AddLogLine("rf_M1_read", 0);
     QCoreApplication::processEvents();
@@ -195,7 +195,7 @@ TEST_F(ProcessView, AfterALogThatNeededAScrollBarIsClearedTheGradientFillsTheWho
 }
 
 TEST_F(ProcessView, TheLineThatBringsTheScrollBarIsDrawnForTheNarrowerPane) {
-    m_view.resize(400, 90);
+    m_view.resize(400, 150); // a log of 100 fits, one of 8 lines does not
     m_view.ClearLog();
     QCoreApplication::processEvents();
     for (int i = 0; i < 8; ++i) m_view.AddLogLine("rf_M1_read", 0);
