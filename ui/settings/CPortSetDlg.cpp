@@ -67,7 +67,8 @@ const char *const kLightColours[] = {"熄灭", "红", "绿", "黄"};
 // Shown when the reader's clock record names no real date or time.
 const char *const kInvalidClock[2] = {"读取的时钟数据无效", "The reader's clock data is not valid"};
 
-const char *const kDateFormats[2] = {"yyyy年M月d日", "dddd, MMMM d, yyyy"};
+// Short English names: the long ones do not fit the picker the template gives.
+const char *const kDateFormats[2] = {"yyyy年M月d日", "ddd, MMM d, yyyy"};
 } // namespace
 
 CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(135, parent) {}

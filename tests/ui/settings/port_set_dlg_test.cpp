@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -504,6 +505,20 @@ TEST_F(PortSetDlgTest, TheModelTextIsDecodedAsGbk) {
     ModelAnswers(QByteArray("RF-\xD6\xD0\xCE\xC4", 7), 7); // "RF-" and 中文 in GBK
     dlg->Click(1066);
     EXPECT_EQ(Text(1056), QStringLiteral("RF-中文"));
+}
+
+TEST_F(PortSetDlgTest, TheDateShowsWholeInBothLanguages) {
+    for (int lang : {0, 1}) {
+        g_nLanguage = lang;
+        host.date = QDate(2024, 9, 25); // a Wednesday in September: the longest English names
+        Open();
+        dlg->show();
+        QCoreApplication::processEvents();
+        auto *field = dlg->DatePicker()->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width())
+            << "language " << lang << ": " << field->text().toStdString();
+    }
 }
 
 } // namespace
