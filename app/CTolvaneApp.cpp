@@ -22,6 +22,7 @@ constexpr SettingField kSettingFields[] = {
     {"ComPort", &Settings::ComPort},
     {"BaudRate", &Settings::BaudRate},
     {"CurBitmap", &Settings::CurBitmap},
+    {"Language", &Settings::Language},
 };
 
 } // namespace
@@ -72,6 +73,8 @@ void CTolvaneApp::ReadSettings() {
                 settings.*field.member = value;
         }
     }
+    // A language the tables do not carry falls back to Chinese.
+    if (settings.Language >= kLanguageCount) settings.Language = 0;
     m_settingsRead = true;
 }
 

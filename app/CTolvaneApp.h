@@ -1,5 +1,5 @@
 // CTolvaneApp: start-up and exit of the program. Start-up takes the
-// single-instance lock, reads the four settings, binds the reader driver and
+// single-instance lock, reads the settings, binds the reader driver and
 // then hands over to the window steps that the program's main supplies (the
 // app layer knows no window). Exit frees the driver and writes the settings
 // back, also after a start-up that ended at the driver or the window.

@@ -1,5 +1,5 @@
-// The four persisted settings, read from the registry at start-up and
-// written back at exit. Other parts change them in memory only.
+// The persisted settings, read from the registry at start-up and written
+// back at exit. Other parts change them in memory only.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,11 @@ struct Settings {
     uint32_t ComPort = 0;   // serial port number passed to rf_init_com
     uint32_t BaudRate = 1;  // index into kBaudTable
     uint32_t CurBitmap = 0; // background picture index (bitmap 201 + index)
+    uint32_t Language = 0;  // interface language: 0 Chinese, 1 English
 };
 
 inline constexpr int kBaudTable[7] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
+inline constexpr uint32_t kLanguageCount = 2;
 
 // Bits per second of a baud rate index; an index outside the table gives
 // the default rate (index 1).
@@ -19,3 +21,7 @@ inline int BaudOfIndex(uint32_t index) { return index < 7 ? kBaudTable[index] : 
 
 // The process-wide settings, owned by the application object.
 Settings &TheSettings();
+
+// The language index that selects the column of every bilingual text table:
+// the Language setting itself, under the name the tables use.
+extern uint32_t &g_nLanguage;

@@ -7,7 +7,7 @@ namespace m1sample {
 QString initialKeyText() {
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope,
                              QStringLiteral("Tolvane"), QStringLiteral("m1sample"));
-    return settings.value(QStringLiteral("Form1/InitialKey"), QStringLiteral("5A3C9E71B2D4"))
+    return settings.value(QStringLiteral("Form1/InitialKey"), QStringLiteral("FFFFFFFFFFFF"))
         .toString();
 }
 

@@ -3,8 +3,9 @@
 # code, each started with that code stored as the current card type. The
 # settings and the virtual reader's bench live in a temporary folder, so
 # nothing of the user's is read or changed.
-#   tools/screenshots.sh [build folder] [output folder] [codes...]
-# Default codes: every card type code (0 to 25) and 255.
+#   [TOLVANE_SHOTS_LANGUAGE=en] tools/screenshots.sh [build folder] [output folder] [codes...]
+# Default codes: every card type code (0 to 25) and 255. TOLVANE_SHOTS_LANGUAGE
+# "en" (or 1) starts the program in English; the pictures' names end in -en.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -28,9 +29,14 @@ export VORLIX_BENCH="$work/bench.json"
 export TOLVANE_AUTO_ANSWER=1
 mkdir -p "$TOLVANE_CONFIG_DIR"
 
+case "${TOLVANE_SHOTS_LANGUAGE:-zh}" in
+  en|1) language=1; suffix=-en ;;
+  *) language=0; suffix= ;;
+esac
+
 store_card() {
-  printf '; Tolvane registry: HKEY_LOCAL_MACHINE\n\n[Software\\Brennac\\IORFCard]\n"CurCard"=dword:%08x\n"ComPort"=dword:00000000\n"BaudRate"=dword:00000001\n"CurBitmap"=dword:%08x\n' \
-    "$1" "$2" >"$TOLVANE_CONFIG_DIR/registry.ini"
+  printf '; Tolvane registry: HKEY_LOCAL_MACHINE\n\n[Software\\Brennac\\IORFCard]\n"CurCard"=dword:%08x\n"ComPort"=dword:00000000\n"BaudRate"=dword:00000001\n"CurBitmap"=dword:%08x\n"Language"=dword:%08x\n' \
+    "$1" "$2" "$language" >"$TOLVANE_CONFIG_DIR/registry.ini"
 }
 
 # Waits until a window whose title starts with "Tolvane  -" is mapped.
@@ -48,8 +54,8 @@ for code in "${codes[@]}"; do
   pid=$!
   if wait_for_window; then
     sleep 1 # let the panel and the log pane paint
-    import -window root "$out/tolvane-$code.png"
-    echo "$out/tolvane-$code.png"
+    import -window root "$out/tolvane-$code$suffix.png"
+    echo "$out/tolvane-$code$suffix.png"
   else
     echo "code $code: no window" >&2
     cat "$work/stderr-$code.txt" >&2

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using platform::HKEY_LOCAL_MACHINE;
 using platform::RegKey;
@@ -174,4 +175,50 @@ TEST_F(TolvaneAppLifecycle, ASecondInstanceEndsSilentlyTouchingNothing) {
     EXPECT_FALSE(TheDriver().IsLoaded());
     EXPECT_EQ(TheSettings().ComPort, 6u);
     EXPECT_EQ(FileBytes(platform::RegistryFilePath(HKEY_LOCAL_MACHINE)), before);
+}
+
+TEST_F(TolvaneAppLifecycle, TheLanguageIsAStoredSettingChineseByDefault) {
+    struct Case {
+        std::optional<RegValue> stored;
+        uint32_t read;    // the language the run starts in
+        uint32_t written; // what the exit writes back
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, 0},
+        {RegValue::Dword(1), 1, 1},
+        {RegValue::Dword(0), 0, 0},
+        {RegValue::Dword(7), 0, 0},                    // a language no table carries
+        {RegValue::String(QStringLiteral("1")), 0, 0}, // not a DWORD
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.read);
+        QFile::remove(platform::RegistryFilePath(HKEY_LOCAL_MACHINE));
+        if (c.stored) store({{QStringLiteral("Language"), *c.stored}});
+        TheSettings() = Settings{};
+        TheSettings().Language = 1; // what a former run left in memory does not count
+        CTolvaneApp app;
+        ASSERT_TRUE(app.InitInstance(recordingSteps()));
+        EXPECT_EQ(m_settingsAtWindow.Language, c.read);
+        EXPECT_EQ(g_nLanguage, c.read) << "the tables' language index is the setting";
+        app.ExitInstance();
+        auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
+        ASSERT_TRUE(key);
+        const std::optional<RegValue> written = key->queryValue(QStringLiteral("Language"));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, RegValue::Dword(c.written));
+    }
+}
+
+TEST_F(TolvaneAppLifecycle, AChangeOfLanguageDuringTheRunIsWrittenAtExit) {
+    {
+        CTolvaneApp app;
+        ASSERT_TRUE(app.InitInstance(recordingSteps()));
+        g_nLanguage = 1; // the interface was switched to English
+        app.ExitInstance();
+    }
+    TheSettings() = Settings{};
+    CTolvaneApp next;
+    ASSERT_TRUE(next.InitInstance(recordingSteps()));
+    EXPECT_EQ(TheSettings().Language, 1u);
+    next.ExitInstance();
 }

@@ -3,6 +3,7 @@
 // Mifare Classic 1K card in the field with transport keys FFFFFFFFFFFF.
 #include "FormProbe.h"
 
+#include "m1sample/InitialKey.h"
 #include "m1sample/VorlixReader.h"
 
 #include <QApplication>
@@ -152,6 +153,23 @@ TEST_F(M1FormOnVorlix, NoCardInTheFieldFailsTheRequest) {
         << qPrintable(probe.info());
     EXPECT_NE(probe.info(), QStringLiteral(" 寻卡失败，返回值：0"));
     EXPECT_EQ(probe.text("le_xlh"), QString());
+}
+
+// A fresh machine: no m1sample.ini and the demo bench. The form's opening
+// settings (port, block, key type and key) find and read the demo card.
+TEST(M1FormFreshMachine, FindThenReadWithTheOpeningSettingsSucceedOnTheDemoBench) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    qputenv("VORLIX_BENCH", QFile::encodeName(dir.filePath(QStringLiteral("bench.json"))));
+    m1sample::VorlixReader reader;
+    m1sample::TForm1 form{reader, m1sample::initialKeyText()};
+    FormProbe probe{form};
+    probe.click("Button1");
+    ASSERT_EQ(probe.info(), QStringLiteral("寻卡成功"));
+    probe.click("Button2");
+    EXPECT_EQ(probe.info(), kOk);
+    EXPECT_EQ(probe.text("le_sj"), QString(32, QChar('0'))) << "block 1 of a blank card";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The key the form opens with comes from the user's settings, with the
-// sample's demonstration key when there is none.
+// transport key of a new card when there is none.
 #include "m1sample/InitialKey.h"
 
 #include <QDir>
@@ -10,12 +10,12 @@
 
 namespace {
 
-TEST(M1InitialKey, ComesFromTheSettingElseTheDemonstrationKey) {
+TEST(M1InitialKey, ComesFromTheSettingElseTheTransportKey) {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
-    EXPECT_EQ(m1sample::initialKeyText(), QStringLiteral("5A3C9E71B2D4"));
+    EXPECT_EQ(m1sample::initialKeyText(), QStringLiteral("FFFFFFFFFFFF"));
 
     ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("Tolvane")));
     QFile ini(config.filePath(QStringLiteral("Tolvane/m1sample.ini")));

@@ -4,6 +4,7 @@
 // answer at once; the host's sleeps cost nothing; the log goes to a real,
 // shown CProcessView through a shell sink.
 #include "app/ReaderDriver.h"
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/shell/CProcessView.h"
@@ -75,7 +76,7 @@ struct Bench {
 
     explicit Bench(int sector) {
         InstallInstantDriver();
-        g_bPortOpen = true;
+        testing_support::SetPortOpen(true);
         view.resize(1280, 260);
         view.show();
         panel.Create();

@@ -2,11 +2,13 @@
 
 #include "app/ReaderDriver.h"
 #include "app/Settings.h"
+#include "platform/Gbk.h"
 #include "platform/Host.h"
 #include "ui/settings/CDisplayOnlyFilter.h"
 #include "ui/settings/ReaderClock.h"
 #include "ui/settings/SupportCards.h"
 #include "ui/shell/CHexEdit.h"
+#include "ui/shell/CReaderPort.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
@@ -65,7 +67,8 @@ const char *const kLightColours[] = {"熄灭", "红", "绿", "黄"};
 // Shown when the reader's clock record names no real date or time.
 const char *const kInvalidClock[2] = {"读取的时钟数据无效", "The reader's clock data is not valid"};
 
-const char *const kDateFormats[2] = {"yyyy年M月d日", "dddd, MMMM d, yyyy"};
+// Short English names: the long ones do not fit the picker the template gives.
+const char *const kDateFormats[2] = {"yyyy年M月d日", "ddd, MMM d, yyyy"};
 } // namespace
 
 CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(135, parent) {}
@@ -158,25 +161,14 @@ void CPortSetDlg::StorePortAndBaud() {
 
 void CPortSetDlg::Connect() {
     DeviceOp op(DeviceOp::NoPortCheck);
-    CReaderDriver &drv = TheDriver();
-    if (g_bPortOpen) {
-        drv.rf_close_com();
-        g_bPortOpen = false;
+    CReaderPort &port = ThePort();
+    if (port.IsOpen()) {
+        port.Close();
         ReportErrorText(Msg(48));
     }
     const Settings &settings = TheSettings();
-    const int port = static_cast<int>(settings.ComPort);
-    const int baud = BaudOfIndex(settings.BaudRate);
-    if (!op.call("rf_init_com", drv.rf_init_com(port, baud))) {
-        drv.rf_close_com();
-        g_bPortOpen = false;
+    if (!op.call("rf_init_com", port.Open(static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate))))
         return;
-    }
-    g_bPortOpen = true;
-    if (IShellSink *sink = ShellSink()) {
-        sink->SetPortText(port);
-        sink->SetBaudText(baud);
-    }
     op.succeed(49);
 }
 
@@ -188,7 +180,8 @@ void CPortSetDlg::GetReaderInformation() {
     unsigned char length = 0;
     if (!op.call("rf_get_model", drv.rf_get_model(0, text, &length))) return;
     const QByteArray model(reinterpret_cast<const char *>(text), length);
-    SetDlgItemText(IDC_MODEL, QString::fromLatin1(model.constData(), qstrnlen(model.constData(), length)));
+    // The text ends at its first zero byte, if any.
+    SetDlgItemText(IDC_MODEL, platform::FromGbk(model.left(qstrnlen(model.constData(), length))));
     ShowSupportedCards(model);
 
     uint32_t version = 0;

@@ -8,6 +8,7 @@
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CConnectSplash.h"
 #include "ui/shell/CProcessView.h"
+#include "ui/shell/CReaderPort.h"
 #include "ui/shell/CStatusPanelBar.h"
 #include "ui/shell/CTolvaneView.h"
 #include "ui/shell/CardTypes.h"
@@ -32,7 +33,6 @@ int CurrentCard() { return static_cast<int>(TheSettings().CurCard); }
 
 CMainFrame::CMainFrame(PanelFactory factory, BackgroundChooser chooseBackground, QWidget *parent)
     : QMainWindow(parent), m_chooseBackground(std::move(chooseBackground)) {
-    g_bPortOpen = false;
     // No maximize box: the window is shown maximized and stays so.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -42,6 +42,7 @@ CMainFrame::CMainFrame(PanelFactory factory, BackgroundChooser chooseBackground,
     ShowStartingValues();
     SetTitle();
     SetShellSink(this);
+    connect(&ThePort(), &CReaderPort::StateChanged, this, &CMainFrame::UpdateCommandStates);
 }
 
 CMainFrame::~CMainFrame() {
@@ -49,7 +50,7 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::CreateMenus() {
-    BuildMenuBar(menuBar(), LoadMenuResource(kChineseMenu));
+    BuildMenuBar(menuBar(), LoadMenuResource(MenuOfLanguage(static_cast<int>(g_nLanguage))));
     RemoveTestItem(menuBar());
     if (QAction *cardMenu = menuBar()->actions().value(1); cardMenu && cardMenu->menu())
         PruneCardMenu(cardMenu->menu());
@@ -59,14 +60,23 @@ void CMainFrame::CreateMenus() {
     UpdateCommandStates();
 }
 
-// Every command item calls OnCommand with its id; card entries carry check marks.
+// The menus may be replaced from inside one of their own commands: they go
+// once that command has returned.
+void CMainFrame::DeleteMenus() {
+    for (QAction *top : menuBar()->actions()) {
+        menuBar()->removeAction(top);
+        if (QMenu *menu = top->menu()) menu->deleteLater();
+        else top->deleteLater();
+    }
+}
+
+// Every command item calls OnCommand with its id.
 void CMainFrame::ConnectCommands(QWidget *menu) {
     for (QAction *a : menu->actions()) {
         if (a->menu()) {
             ConnectCommands(a->menu());
         } else if (a->data().isValid()) {
             const int command = a->data().toInt();
-            if (CardCodeOfCommand(command) >= 0) a->setCheckable(true);
             connect(a, &QAction::triggered, this, [this, command] { OnCommand(command); });
         }
     }
@@ -139,6 +149,7 @@ void CMainFrame::OnCommand(int command) {
     case menucmd::kSetBackground: ChooseBackground(); break;
     case menucmd::kHelpTopic: OpenHelp(); break;
     case menucmd::kAbout: ShowAbout(); break;
+    case menucmd::kLanguage: SwitchLanguage(); break;
     default: break;
     }
 }
@@ -149,13 +160,21 @@ void CMainFrame::SetTitle() {
     setWindowTitle(GetAppInfo(kAppSoftwareName) + kTitleSeparator + CardTypeName(CurrentCard()));
 }
 
+// Only the current card entry is checkable, so the others show no empty box.
 void CMainFrame::SetCardChecked(int code, bool checked) {
-    if (QAction *entry = FindCommand(CommandOfCardCode(code))) entry->setChecked(checked);
+    if (QAction *entry = FindCommand(CommandOfCardCode(code))) {
+        entry->setCheckable(checked);
+        entry->setChecked(checked);
+    }
 }
 
 void CMainFrame::SelectCardType(int code) {
     const int current = CurrentCard();
-    if (current == code) return;
+    if (current == code) {
+        // Choosing the checked entry toggled its mark off; it stays the current card.
+        SetCardChecked(code, true);
+        return;
+    }
     if (current != kSettingsCardType) SetCardChecked(current, false);
     TheSettings().CurCard = static_cast<uint32_t>(code);
     ShowCardTypeAtStartup();
@@ -181,18 +200,13 @@ void CMainFrame::ShowPortSettings() {
 
 int CMainFrame::OpenPort() {
     const Settings &s = TheSettings();
-    return TheDriver().rf_init_com(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate));
+    return ThePort().Open(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate));
 }
 
-// After rf_init_com: a failure closes the port again and reports failMessage.
+// After an open: a failure is reported as failMessage.
 bool CMainFrame::SettlePortState(int status, int failMessage) {
-    g_bPortOpen = status == 0;
-    if (!g_bPortOpen) {
-        TheDriver().rf_close_com();
-        ReportErrorText(Msg(failMessage));
-    }
-    UpdateCommandStates();
-    return g_bPortOpen;
+    if (status != 0) ReportErrorText(Msg(failMessage));
+    return status == 0;
 }
 
 void CMainFrame::ConnectAtStartup() {
@@ -208,15 +222,14 @@ void CMainFrame::Connect() {
 }
 
 void CMainFrame::Disconnect() {
-    TheDriver().rf_close_com();
-    g_bPortOpen = false;
+    ThePort().Close();
     ReportStatusText(Msg(63));
-    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateCommandStates() {
-    if (QAction *a = FindCommand(menucmd::kConnect)) a->setEnabled(!g_bPortOpen);
-    if (QAction *a = FindCommand(menucmd::kDisconnect)) a->setEnabled(g_bPortOpen);
+    const bool open = ThePort().IsOpen();
+    if (QAction *a = FindCommand(menucmd::kConnect)) a->setEnabled(!open);
+    if (QAction *a = FindCommand(menucmd::kDisconnect)) a->setEnabled(open);
 }
 
 void CMainFrame::ChooseBackground() {
@@ -235,6 +248,22 @@ void CMainFrame::OpenHelp() { platform::host().shellOpen(platform::ExecutableDir
 void CMainFrame::ShowAbout() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CMainFrame::SwitchLanguage() {
+    TheSettings().Language = g_nLanguage == 1 ? 0 : 1;
+    DeleteMenus();
+    CreateMenus();
+    const int current = CurrentCard();
+    if (current != kSettingsCardType) SetCardChecked(current, true);
+    m_statusBar->ApplyLanguage();
+    SetHintText(QString());
+    ClearLog();
+    SetTitle();
+    // A panel takes its captions when it is created.
+    const int shown = m_view->PanelCode();
+    if (shown == kSettingsCardType) m_view->ShowSettingsPanel();
+    else if (shown >= 0) m_view->ShowPanel(shown);
 }
 
 void CMainFrame::SetHintText(const QString &text) { m_statusBar->SetValueText(CStatusPanelBar::kHintValue, text); }
@@ -256,9 +285,6 @@ void CMainFrame::SetCardTypeText(int code) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {
-    if (g_bPortOpen) {
-        TheDriver().rf_close_com();
-        g_bPortOpen = false;
-    }
+    ThePort().Close();
     event->accept();
 }

@@ -45,6 +45,10 @@ public:
     void ChooseBackground();
     void OpenHelp();
     void ShowAbout();
+    // Switches the interface to the other language at once: menus, status
+    // bar labels and the current panel; the hint line and the log, written
+    // in the old language, are cleared.
+    void SwitchLanguage();
 
     // IShellSink
     void SetHintText(const QString &text) override;
@@ -73,6 +77,7 @@ protected:
 
 private:
     void CreateMenus();
+    void DeleteMenus();
     void ConnectCommands(QWidget *menu);
     void CreateClientArea(PanelFactory factory);
     void ShowStartingValues();

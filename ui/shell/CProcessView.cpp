@@ -2,6 +2,7 @@
 
 #include "ui/shell/Messages.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
@@ -95,6 +96,9 @@ int CProcessView::ClientWidth() const { return std::max(viewport()->width(), 1);
 void CProcessView::SetScrollHeight(int height) {
     m_nScrollHeight = height;
     UpdateScrollBars();
+    // The scroll area shows or hides the scroll bar in a queued call; the
+    // surface drawn next must have the width the viewport has after it.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CProcessView::UpdateScrollBars() {

@@ -32,9 +32,8 @@ CStatusPanelBar::CStatusPanelBar(QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 2);
     row->setSpacing(4);
-    const int language = g_nLanguage == 1 ? 1 : 0;
     for (const FieldSpec &f : kFields) {
-        row->addWidget(AddField(f.labelId, QString::fromUtf8(f.label[language]), kLabelColour));
+        row->addWidget(AddField(f.labelId, QString(), kLabelColour));
         QLabel *value = AddField(f.valueId, QString(), kValueColour);
         value->setMinimumWidth(f.valueMinWidth);
         const bool isHint = f.valueId == kHintValue;
@@ -43,6 +42,12 @@ CStatusPanelBar::CStatusPanelBar(QWidget *parent) : QWidget(parent) {
         row->addWidget(value, isHint ? 1 : 0);
         if (!isHint) row->addSpacing(12);
     }
+    ApplyLanguage();
+}
+
+void CStatusPanelBar::ApplyLanguage() {
+    const int language = g_nLanguage == 1 ? 1 : 0;
+    for (const FieldSpec &f : kFields) SetValueText(f.labelId, QString::fromUtf8(f.label[language]));
 }
 
 QLabel *CStatusPanelBar::AddField(int id, const QString &text, const QColor &colour) {

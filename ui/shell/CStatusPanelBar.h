@@ -25,6 +25,8 @@ public:
     QLabel *Control(int id) const;
     void SetValueText(int id, const QString &text);
     QString ValueText(int id) const;
+    // Sets the labels from the current language column.
+    void ApplyLanguage();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

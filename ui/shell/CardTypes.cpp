@@ -1,5 +1,7 @@
 #include "ui/shell/CardTypes.h"
 
+#include "app/Settings.h"
+
 #include <algorithm>
 #include <array>
 
@@ -35,7 +37,8 @@ constexpr std::array<CardType, kCardTypeCount> kCardTypes = {{
     {25, 32814, "test", "Test"},
 }};
 
-constexpr const char *kSettingsTitle = "设置";
+// The settings panel's name in each language, as its menu entry reads.
+constexpr const char *kSettingsTitle[kLanguageCount] = {"设置", "Port Set"};
 
 // AT88SC1608 and the AT24C entries are not offered: those panels are reached
 // only through a stored CurCard.
@@ -65,7 +68,10 @@ int CommandOfCardCode(int code) {
 }
 
 QString CardTypeName(int code) {
-    if (code == kSettingsCardType) return QString::fromUtf8(kSettingsTitle);
+    if (code == kSettingsCardType) {
+        const uint32_t language = g_nLanguage < kLanguageCount ? g_nLanguage : 0;
+        return QString::fromUtf8(kSettingsTitle[language]);
+    }
     const CardType *type = FindCardType(code);
     return type ? QString::fromUtf8(type->name) : QString();
 }

@@ -1,11 +1,12 @@
 #include "ui/shell/DeviceOp.h"
 
+#include "ui/shell/CReaderPort.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
 
 DeviceOp::DeviceOp(PortCheck check) : m_started(true) {
     ClearLog();
-    if (check == CheckPort && !g_bPortOpen) {
+    if (check == CheckPort && !ThePort().IsOpen()) {
         ReportErrorText(Msg(5));
         m_started = false;
     }

@@ -10,14 +10,17 @@ namespace {
 struct MenuTexts {
     const char *file, *exit, *chooseCard, *cpuCard, *test, *set, *portSet, *disconnect,
         *connect, *setBackground, *help, *helpTopic, *about;
+    const char *otherLanguage; // the entry that switches to the other language names it
 };
 
 const MenuTexts kChinese = {"文件(&F)", "退出(&X)", "选择操作卡(&I)", "CPU 卡", "test",
                             "设置(&P)", "端口设置", "断开通讯连接", "连接通讯", "设置背景",
-                            "帮助(&H)", "帮助主题(&H)", "关于 Tolvane(&A)..."};
+                            "帮助(&H)", "帮助主题(&H)", "关于 Tolvane(&A)...",
+                            "English"};
 const MenuTexts kEnglish = {"File(&F)", "Exit(&X)", "Choose Card(&I)", "CPU Card", "Test",
                             "Set(&P)", "Port Set", "Disconnect", "Connect", "Set background",
-                            "Help(&H)", "Help Topic(&H)", "About Tolvane(&A)..."};
+                            "Help(&H)", "Help Topic(&H)", "About Tolvane(&A)...",
+                            "中文"};
 
 MenuNode Command(const char *label, int command) { return {QString::fromUtf8(label), command, {}}; }
 MenuNode Separator() { return {}; }
@@ -61,7 +64,8 @@ MenuNode MainMenu(const MenuTexts &t) {
         Command(t.test, CommandOfCardCode(25)),
         Popup(t.set, {Command(t.portSet, menucmd::kPortSet), Separator(),
                       Command(t.disconnect, menucmd::kDisconnect), Command(t.connect, menucmd::kConnect),
-                      Separator(), Command(t.setBackground, menucmd::kSetBackground)}),
+                      Separator(), Command(t.setBackground, menucmd::kSetBackground),
+                      Separator(), Command(t.otherLanguage, menucmd::kLanguage)}),
         Popup(t.help, {Command(t.helpTopic, menucmd::kHelpTopic), Separator(),
                        Command(t.about, menucmd::kAbout)}),
     }};
@@ -126,6 +130,8 @@ MenuNode LoadMenuResource(int id) {
     if (id == kEnglishMenu) return MainMenu(kEnglish);
     return {};
 }
+
+int MenuOfLanguage(int language) { return language == 1 ? kEnglishMenu : kChineseMenu; }
 
 void BuildMenuBar(QMenuBar *bar, const MenuNode &menu) {
     for (const MenuNode &item : menu.children) AddItem(bar, item);

@@ -21,10 +21,14 @@ inline constexpr int kDisconnect = 32783;
 inline constexpr int kConnect = 32784;
 inline constexpr int kSetBackground = 32801;
 inline constexpr int kHelpTopic = 32803;
+inline constexpr int kLanguage = 32820; // switches the interface to the other language
 } // namespace menucmd
 
 inline constexpr int kChineseMenu = 128;
 inline constexpr int kEnglishMenu = 129;
+
+// The menu resource of a language index: 129 for English, 128 for any other.
+int MenuOfLanguage(int language);
 
 // A menu item: a popup (children), a separator (no label, no command) or a command.
 struct MenuNode {

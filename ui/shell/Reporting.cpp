@@ -3,8 +3,6 @@
 #include "platform/Host.h"
 #include "ui/shell/Messages.h"
 
-bool g_bPortOpen = false;
-int g_nLanguage = 0;
 
 namespace {
 IShellSink *g_sink = nullptr;

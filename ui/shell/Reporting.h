@@ -3,10 +3,9 @@
 // install a recording sink (tests/support/RecordingSink.h).
 #pragma once
 
-#include <QString>
+#include "app/Settings.h" // g_nLanguage
 
-extern bool g_bPortOpen; // 1 while the reader's serial port is open
-extern int g_nLanguage;  // 0 Chinese, 1 English; 0 for the whole run
+#include <QString>
 
 // What the main window offers the rest of the program.
 class IShellSink {

@@ -5,6 +5,7 @@
 #include "ui/settings/ReaderClock.h"
 
 #include "app/Settings.h"
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "support/ScriptedDriver.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -41,7 +43,7 @@ class PortSetDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_nLanguage = 0;
-        g_bPortOpen = true;
+        testing_support::SetPortOpen(true);
         TheSettings() = Settings{};
         TheSettings().ComPort = 3;
         TheSettings().BaudRate = 2;
@@ -50,7 +52,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
         g_nLanguage = 0;
     }
     void Open() {
@@ -169,7 +171,7 @@ TEST_F(PortSetDlgTest, TheWeekdayLabelStartsAtTodayAndFollowsThePickedDate) {
 
 TEST_F(PortSetDlgTest, WithNoPortChosenTheListHasNoSelectionAndConnectPassesPortZero) {
     TheSettings().ComPort = 0;
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     Open();
     EXPECT_EQ(dlg->SelectedIndex(1051), -1);
     dlg->Click(1053);
@@ -185,7 +187,7 @@ TEST_F(PortSetDlgTest, ChoosingPortOrBaudStoresBothAndSendsNothing) {
     EXPECT_EQ(TheSettings().ComPort, 7u);
     EXPECT_EQ(TheSettings().BaudRate, 6u);
     EXPECT_TRUE(drv.calls.empty());
-    EXPECT_TRUE(g_bPortOpen) << "the open connection stays until the next Connect";
+    EXPECT_TRUE(ThePort().IsOpen()) << "the open connection stays until the next Connect";
     EXPECT_EQ(sink.port, -1);
 
     dlg->Click(1053);
@@ -201,11 +203,11 @@ TEST_F(PortSetDlgTest, ABaudChoiceWithNoPortSelectedKeepsTheStoredPort) {
 }
 
 TEST_F(PortSetDlgTest, ConnectOpensThePortAndShowsItInTheStatusBar) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     dlg->Click(1053);
     EXPECT_EQ(drv.names(), Names{"rf_init_com"});
     EXPECT_EQ(drv.calls[0].args, (Args{3, 19200}));
-    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_TRUE(ThePort().IsOpen());
     EXPECT_EQ(sink.port, 3);
     EXPECT_EQ(sink.baud, 19200);
     EXPECT_EQ(sink.hint, Msg(49));
@@ -217,17 +219,17 @@ TEST_F(PortSetDlgTest, ConnectWhileConnectedClosesFirstThenOpensAgain) {
     dlg->Click(1053);
     EXPECT_EQ(drv.names(), (Names{"rf_close_com", "rf_init_com"}));
     EXPECT_EQ(host.beeps.size(), 1u) << "the close is reported as M48 through the error reporter";
-    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_TRUE(ThePort().IsOpen());
     EXPECT_EQ(sink.hint, Msg(49));
     EXPECT_EQ(sink.logNames(), QStringList{"rf_init_com"});
 }
 
 TEST_F(PortSetDlgTest, AFailedConnectLeavesThePortClosedAndTheStatusBarAsItWas) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     drv.setStatus("rf_init_com", 0x83);
     dlg->Click(1053);
     EXPECT_EQ(drv.names(), (Names{"rf_init_com", "rf_close_com"}));
-    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_FALSE(ThePort().IsOpen());
     EXPECT_EQ(sink.port, -1);
     EXPECT_EQ(sink.baud, -1);
     EXPECT_EQ(sink.hint, Error(0x83, "rf_init_com"));
@@ -235,7 +237,7 @@ TEST_F(PortSetDlgTest, AFailedConnectLeavesThePortClosedAndTheStatusBarAsItWas) 
 }
 
 TEST_F(PortSetDlgTest, EveryReaderOperationRefusesWhileThePortIsClosed) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     dlg->SetDlgItemText(1059, "12AB");
     dlg->SetDlgItemText(1060, "10");
     for (int button : {1066, 1063, 1064, 1067, 1069, 1068}) {
@@ -387,7 +389,7 @@ TEST_F(PortSetDlgTest, LightSendsTheChosenColourIndex) {
 }
 
 TEST_F(PortSetDlgTest, ReadClockFillsThePickersAndTheReadersWeekdayWithoutThePort) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     drv.on<&CReaderDriver::ReadTime>([](int, unsigned char *rec, unsigned char *len) {
         const unsigned char time[7] = {0x50, 0x12, 0x31, 0x05, 0x23, 0x59, 0x58};
         std::memcpy(rec, time, 7);
@@ -426,7 +428,7 @@ TEST_F(PortSetDlgTest, AFailedOrNonsenseClockReadLeavesThePickersAlone) {
 }
 
 TEST_F(PortSetDlgTest, WriteClockSendsTheBcdRecordOfThePickers) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     ClockRecord sent{};
     drv.on<&CReaderDriver::WriteTime>([&sent](int, const unsigned char *rec) {
         std::memcpy(sent.data(), rec, 7);
@@ -477,6 +479,46 @@ TEST_F(PortSetDlgTest, SupportCardBoxesIgnoreTheOperator) {
     dlg->Click(1066);
     for (int id = 1213; id <= 1226; ++id) OperatorToggles(dlg->GetDlgItem(id));
     EXPECT_EQ(CheckedSupportBoxes(), (std::vector<int>{1213, 1214, 1215, 1216}));
+}
+
+TEST_F(PortSetDlgTest, TabAndShiftTabLeaveASupportCardBox) {
+    dlg->show();
+    dlg->activateWindow();
+    QWidget *box = dlg->GetDlgItem(1213);
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case &c : {Case{Qt::Key_Tab, Qt::NoModifier}, Case{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(dlg->focusWidget(), box);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(box, &press);
+        EXPECT_NE(dlg->focusWidget(), box) << "key " << c.key;
+        EXPECT_NE(dlg->focusWidget(), nullptr);
+    }
+    EXPECT_TRUE(CheckedSupportBoxes().empty()) << "moving through does not tick a box";
+}
+
+TEST_F(PortSetDlgTest, TheModelTextIsDecodedAsGbk) {
+    ModelAnswers(QByteArray("RF-\xD6\xD0\xCE\xC4", 7), 7); // "RF-" and 中文 in GBK
+    dlg->Click(1066);
+    EXPECT_EQ(Text(1056), QStringLiteral("RF-中文"));
+}
+
+TEST_F(PortSetDlgTest, TheDateShowsWholeInBothLanguages) {
+    for (int lang : {0, 1}) {
+        g_nLanguage = lang;
+        host.date = QDate(2024, 9, 25); // a Wednesday in September: the longest English names
+        Open();
+        dlg->show();
+        QCoreApplication::processEvents();
+        auto *field = dlg->DatePicker()->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width())
+            << "language " << lang << ": " << field->text().toStdString();
+    }
 }
 
 } // namespace

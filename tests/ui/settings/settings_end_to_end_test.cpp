@@ -5,6 +5,7 @@
 
 #include "app/ReaderDriver.h"
 #include "app/Settings.h"
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "ui/shell/CHexEdit.h"
@@ -35,11 +36,11 @@ protected:
         TheSettings() = Settings{};
         TheSettings().ComPort = 0;
         TheSettings().BaudRate = 1;
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
     }
     void TearDown() override {
-        if (g_bPortOpen && TheDriver().rf_close_com) TheDriver().rf_close_com();
-        g_bPortOpen = false;
+        if (ThePort().IsOpen() && TheDriver().rf_close_com) TheDriver().rf_close_com();
+        testing_support::SetPortOpen(false);
         TheDriver().Release();
         qunsetenv("VORLIX_BENCH");
     }
@@ -55,7 +56,7 @@ TEST_F(SettingsEndToEndTest, SettingsPanelConnectsAndTalksToTheReader) {
 
     dlg.Click(1053);
     ASSERT_EQ(sink.hint, Msg(49));
-    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_TRUE(ThePort().IsOpen());
     EXPECT_EQ(sink.port, 0);
     EXPECT_EQ(sink.baud, 14400);
 
@@ -88,7 +89,7 @@ TEST_F(SettingsEndToEndTest, TheClockWrittenIsTheClockReadBack) {
     CPortSetDlg dlg;
     ASSERT_TRUE(dlg.Create());
     dlg.Click(1053);
-    ASSERT_TRUE(g_bPortOpen);
+    ASSERT_TRUE(ThePort().IsOpen());
 
     const QDate date(2031, 5, 6); // a Tuesday
     const QTime time(10, 20, 30);
@@ -109,7 +110,7 @@ TEST_F(SettingsEndToEndTest, TheClockWrittenIsTheClockReadBack) {
 
 TEST_F(SettingsEndToEndTest, TestPanelSendsRequestAndAnticollision) {
     ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
-    g_bPortOpen = true;
+    testing_support::SetPortOpen(true);
     CTestDlg dlg;
     ASSERT_TRUE(dlg.Create());
     auto *results = dlg.Item<CResultList>(1062);

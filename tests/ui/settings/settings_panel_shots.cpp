@@ -1,7 +1,8 @@
 // Shows the settings panel and the test panel as an operator sees them, with
 // fields filled as after a session with the reader, and saves a picture of
 // each window: settings-panel.png and test-panel.png in the folder named on
-// the command line. Run it on a real or virtual X screen
+// the command line (settings-panel-en.png and test-panel-en.png with "en"
+// as the second argument, in the English interface). Run it on a real or virtual X screen
 // (tools/screenshots-settings.sh) to see the fonts the desktop draws with.
 #include "app/Settings.h"
 #include "ui/settings/CPortSetDlg.h"
@@ -71,8 +72,11 @@ int main(int argc, char **argv) {
     UseInterfaceFont();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     TheSettings().ComPort = 1;
-    bool ok = Shoot<CPortSetDlg>(out.filePath("settings-panel.png"));
-    ok = Shoot<CTestDlg>(out.filePath("test-panel.png")) && ok;
+    const bool english = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
+    TheSettings().Language = english ? 1 : 0;
+    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
+    bool ok = Shoot<CPortSetDlg>(out.filePath("settings-panel" + suffix));
+    ok = Shoot<CTestDlg>(out.filePath("test-panel" + suffix)) && ok;
     std::printf("%s\n", qPrintable(out.absolutePath()));
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // without the CRC, and the list of responses.
 #include "ui/settings/CTestDlg.h"
 
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "support/ScriptedDriver.h"
@@ -30,7 +31,7 @@ const QString kBefore = QStringLiteral("before");
 class TestDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_bPortOpen = true;
+        testing_support::SetPortOpen(true);
         dlg = std::make_unique<CTestDlg>();
         ASSERT_TRUE(dlg->Create());
         sink.hint = kBefore;
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
     }
     CResultList *Results() const { return dlg->Item<CResultList>(1062); }
     QStringList Lines() const {
@@ -132,7 +133,7 @@ TEST_F(TestDlgTest, NothingIsSentWithoutDataOrWithThePortClosed) {
     EXPECT_EQ(sink.hint, kBefore) << "an empty field is no error";
     EXPECT_EQ(sink.clears, 1);
 
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     Send("26");
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_EQ(sink.hint, QStringLiteral("Error: 端口未打开"));

@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "platform/Paths.h"
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDriver.h"
 #include "ui/shell/CCardPanel.h"
@@ -74,13 +75,13 @@ protected:
         platform::SetExecutableDirForTesting(m_exeDir.path());
         WriteFile(m_exeDir.filePath("AppConfig.ini"), "[AppInfo]\nSoftwareName=Tolvane\n");
         TheSettings() = Settings{};
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
         m_factory.AllCodes();
     }
     void TearDown() override {
         m_frame.reset();
         platform::SetExecutableDirForTesting(QString());
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
     }
 
     CMainFrame &MakeFrame(CMainFrame::BackgroundChooser chooser = {}) {

@@ -43,6 +43,19 @@ std::vector<int> CheckedCommands(QWidget *menu) {
     return out;
 }
 
+// Commands of the entries that can carry a check mark (and so show a box).
+std::vector<int> CheckableCommands(QWidget *menu) {
+    std::vector<int> out;
+    for (QAction *a : menu->actions()) {
+        if (a->menu()) {
+            for (int c : CheckableCommands(a->menu())) out.push_back(c);
+        } else if (a->isCheckable()) {
+            out.push_back(a->data().toInt());
+        }
+    }
+    return out;
+}
+
 // Same shape and commands; labels compared apart.
 void ExpectSameShape(const MenuNode &a, const MenuNode &b) {
     EXPECT_EQ(a.command, b.command) << a.label.toStdString();
@@ -61,7 +74,7 @@ TEST(MenuResource, EnglishMenuHasTheStructureAndCommandsOfTheChineseOne) {
     BuildMenuBar(&bar, en);
     EXPECT_EQ(Items(&bar), (QStringList{"File(&F)>", "Choose Card(&I)>", "Test", "Set(&P)>", "Help(&H)>"}));
     EXPECT_EQ(Items(Popup(&bar, "Set(&P)")),
-              (QStringList{"Port Set", "-", "Disconnect", "Connect", "-", "Set background"}));
+              (QStringList{"Port Set", "-", "Disconnect", "Connect", "-", "Set background", "-", "中文"}));
     EXPECT_EQ(FindMenuCommand(&bar, 32792)->text(), "CPU Card");
     EXPECT_EQ(FindMenuCommand(&bar, menucmd::kAbout)->text(), "About Tolvane(&A)...");
     EXPECT_TRUE(LoadMenuResource(130).children.empty());
@@ -93,7 +106,7 @@ TEST_F(FrameTest, MenuIsPrunedAsTheCardMenuTableSays) {
     for (int command = 32793; command <= 32800; ++command) EXPECT_EQ(frame.FindCommand(command), nullptr) << command;
     EXPECT_EQ(frame.FindCommand(32814), nullptr); // the test item went with its top-level entry
     EXPECT_EQ(Items(Popup(bar, "设置(&P)")),
-              (QStringList{"端口设置", "-", "断开通讯连接", "连接通讯", "-", "设置背景"}));
+              (QStringList{"端口设置", "-", "断开通讯连接", "连接通讯", "-", "设置背景", "-", "English"}));
     EXPECT_EQ(Items(Popup(bar, "帮助(&H)")), (QStringList{"帮助主题(&H)", "-", "关于 Tolvane(&A)..."}));
     EXPECT_EQ(Items(Popup(bar, "文件(&F)")), QStringList{"退出(&X)"});
 }
@@ -120,16 +133,16 @@ TEST_F(FrameTest, ConnectIsOfferedOnlyWhileThePortIsClosedAndDisconnectOnlyWhile
     EXPECT_FALSE(disconnect->isEnabled());
 
     connect->trigger();
-    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_TRUE(ThePort().IsOpen());
     EXPECT_FALSE(connect->isEnabled());
     EXPECT_TRUE(disconnect->isEnabled());
 
     disconnect->trigger();
-    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_FALSE(ThePort().IsOpen());
     EXPECT_TRUE(connect->isEnabled());
 
     // The settings panel opens the port on its own; the menu catches up when it opens.
-    g_bPortOpen = true;
+    testing_support::SetPortOpen(true);
     emit Popup(frame.menuBar(), "设置(&P)")->aboutToShow();
     EXPECT_FALSE(connect->isEnabled());
     EXPECT_TRUE(disconnect->isEnabled());
@@ -221,4 +234,28 @@ TEST(CardTypes, NamesCommandsAndCodesAgree) {
         }
     }
     EXPECT_EQ(CardCodeOfCommand(menucmd::kPortSet), -1);
+}
+
+TEST_F(FrameTest, OnlyTheCurrentCardEntryCanShowAMark) {
+    CMainFrame &frame = MakeFrame();
+    QMenuBar *bar = frame.menuBar();
+    EXPECT_TRUE(CheckableCommands(bar).empty()) << "no card shown yet: no entry shows a box";
+    frame.ShowCardTypeAtStartup();
+    EXPECT_EQ(CheckableCommands(bar), std::vector<int>{32774});
+    frame.FindCommand(32787)->trigger(); // Mifare_UltraLight
+    EXPECT_EQ(CheckableCommands(bar), std::vector<int>{32787});
+    frame.FindCommand(menucmd::kPortSet)->trigger();
+    EXPECT_TRUE(CheckableCommands(bar).empty());
+}
+
+TEST_F(FrameTest, ChoosingTheCurrentCardAgainKeepsItsMarkAndItsPanel) {
+    CMainFrame &frame = StartedFrame();
+    QMenuBar *bar = frame.menuBar();
+    const QPointer<CCardPanel> panel = frame.View()->Panel();
+    frame.FindCommand(32774)->trigger(); // Mifare_Std S50, the current card
+    EXPECT_EQ(CheckedCommands(bar), std::vector<int>{32774});
+    EXPECT_EQ(CheckableCommands(bar), std::vector<int>{32774});
+    EXPECT_EQ(frame.View()->Panel(), panel.data()) << "the panel is not created again";
+    frame.FindCommand(32774)->trigger();
+    EXPECT_EQ(CheckedCommands(bar), std::vector<int>{32774});
 }

@@ -49,7 +49,7 @@ TEST_F(FrameTest, StartupConnectOpensTheStoredPortAtTheStoredRate) {
     EXPECT_EQ(ArgsOf(m_driver, "rf_init_com"), (std::vector<long long>{3, 115200}));
     EXPECT_TRUE(splashDuringCall);
     EXPECT_FALSE(SplashIsUp());
-    EXPECT_TRUE(g_bPortOpen);
+    EXPECT_TRUE(ThePort().IsOpen());
     EXPECT_EQ(frame.LogView()->LineCount(), 1);
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), ""); // nothing reported
     EXPECT_TRUE(m_host.beeps.empty());
@@ -63,7 +63,7 @@ TEST_F(FrameTest, StartupConnectThatFailsClosesThePortAndReportsPortNotOpen) {
 
     EXPECT_EQ(m_driver.names(), (std::vector<std::string>{"rf_init_com", "rf_close_com"}));
     EXPECT_EQ(ArgsOf(m_driver, "rf_init_com"), (std::vector<long long>{0, 14400})); // the defaults
-    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_FALSE(ThePort().IsOpen());
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), "Error: 端口未打开");
     EXPECT_EQ(m_host.beeps, std::vector<unsigned>{platform::MB_ICONQUESTION});
     EXPECT_EQ(frame.LogView()->LineCount(), 1);
@@ -85,10 +85,10 @@ TEST_F(FrameTest, ConnectAndDisconnectCommandsReportInTheHintWithoutLogging) {
     for (const Case &c : cases) {
         m_driver.clearCalls();
         m_driver.setStatus("rf_init_com", c.initStatus);
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
         CMainFrame &frame = MakeFrame();
         frame.FindCommand(menucmd::kConnect)->trigger();
-        EXPECT_EQ(g_bPortOpen, c.open);
+        EXPECT_EQ(ThePort().IsOpen(), c.open);
         EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), QString::fromUtf8(c.hint));
         EXPECT_EQ(m_driver.names(), c.calls);
         EXPECT_EQ(frame.LogView()->LineCount(), 0);
@@ -96,14 +96,12 @@ TEST_F(FrameTest, ConnectAndDisconnectCommandsReportInTheHintWithoutLogging) {
 }
 
 TEST_F(FrameTest, DisconnectClosesThePortAndReportsIt) {
-    g_bPortOpen = true;
     CMainFrame &frame = MakeFrame();
-    EXPECT_FALSE(g_bPortOpen); // a new frame starts with the port closed
-    g_bPortOpen = true;
-    frame.UpdateCommandStates();
+    testing_support::SetPortOpen(true); // the menu follows the port without being asked
+    EXPECT_TRUE(frame.FindCommand(menucmd::kDisconnect)->isEnabled());
     frame.FindCommand(menucmd::kDisconnect)->trigger();
     EXPECT_EQ(m_driver.names(), std::vector<std::string>{"rf_close_com"});
-    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_FALSE(ThePort().IsOpen());
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), "断开操作成功");
     EXPECT_TRUE(m_host.beeps.empty());
 }
@@ -114,10 +112,10 @@ TEST_F(FrameTest, ClosingClosesThePortOnlyWhenItIsOpen) {
     EXPECT_TRUE(m_driver.names().empty());
 
     CMainFrame &open = MakeFrame();
-    g_bPortOpen = true;
+    testing_support::SetPortOpen(true);
     open.FindCommand(menucmd::kExit)->trigger();
     EXPECT_EQ(m_driver.names(), std::vector<std::string>{"rf_close_com"});
-    EXPECT_FALSE(g_bPortOpen);
+    EXPECT_FALSE(ThePort().IsOpen());
 }
 
 TEST_F(FrameTest, UpperPaneHeightFollowsTheScreenHeight) {

@@ -2,6 +2,7 @@
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/Reporting.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -164,3 +165,41 @@ TEST_F(ProcessView, PaintsTheSurfaceShiftedByTheScrollPosition) {
 }
 
 } // namespace
+
+namespace {
+
+// The pane's right edge as the operator sees it, in the gradient rows.
+void ExpectGradientAcrossTheWholeWidth(CProcessView &view) {
+    const QImage shown = view.viewport()->grab().toImage();
+    ASSERT_EQ(shown.width(), view.viewport()->width());
+    const int surfaceHeight = std::max(view.ScrollHeight(), view.viewport()->height());
+    for (int y : {0, 10, 40}) {
+        const QRgb expected = CLogSurface::BackgroundAt(y, surfaceHeight);
+        EXPECT_EQ(shown.pixel(shown.width() - 1, y) & 0xFFFFFF, expected & 0xFFFFFF) << "row " << y;
+    }
+}
+
+} // namespace
+
+TEST_F(ProcessView, AfterALogThatNeededAScrollBarIsClearedTheGradientFillsTheWholeWidth) {
+    m_view.resize(400, 150); // a log of 100 fits, one of 8 lines does not
+    m_view.ClearLog();
+    for (int i = 0; i < 8; ++i) m_view.AddLogLine("rf_M1_read", 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_view.verticalScrollBar()->isVisible());
+    m_view.ClearLog();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m_view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(m_view.Surface().width(), ClientWidth());
+    ExpectGradientAcrossTheWholeWidth(m_view);
+}
+
+TEST_F(ProcessView, TheLineThatBringsTheScrollBarIsDrawnForTheNarrowerPane) {
+    m_view.resize(400, 150); // a log of 100 fits, one of 8 lines does not
+    m_view.ClearLog();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 8; ++i) m_view.AddLogLine("rf_M1_read", 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(m_view.Surface().width(), ClientWidth()) << "the status column starts in the middle of what is seen";
+}

@@ -1,4 +1,5 @@
 // The hint-line reporters and the device operation rule.
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "ui/shell/DeviceOp.h"
@@ -69,7 +70,7 @@ TEST(DeviceOpTest, ClosedPortRefusesWithM5AndLeavesTheLogEmpty) {
     RecordingHost host;
     RecordingSink sink;
     sink.AddLogLine("left over", 0);
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     DeviceOp op;
     EXPECT_FALSE(op.started());
     EXPECT_TRUE(sink.log.empty());
@@ -80,7 +81,7 @@ TEST(DeviceOpTest, ClosedPortRefusesWithM5AndLeavesTheLogEmpty) {
 TEST(DeviceOpTest, LogsEveryCallAndReportsTheFirstFailure) {
     RecordingHost host;
     RecordingSink sink;
-    g_bPortOpen = true;
+    testing_support::SetPortOpen(true);
     DeviceOp op;
     ASSERT_TRUE(op.started());
     EXPECT_TRUE(op.call("rf_request", 0));
@@ -88,7 +89,7 @@ TEST(DeviceOpTest, LogsEveryCallAndReportsTheFirstFailure) {
     EXPECT_EQ(sink.hint, "Error: 3 ,函数: rf_anticoll");
     ASSERT_EQ(sink.log.size(), 2u);
     EXPECT_EQ(sink.log[1], std::make_pair(QString("rf_anticoll"), 3));
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
 }
 
 TEST(DeviceOpTest, UnloggedFailureIsReportedButNotListed) {
@@ -106,7 +107,7 @@ TEST(DeviceOpTest, UnloggedFailureIsReportedButNotListed) {
 TEST(DeviceOpTest, SecondOperationClearsTheFirstOnesLines) {
     RecordingHost host;
     RecordingSink sink;
-    g_bPortOpen = true;
+    testing_support::SetPortOpen(true);
     {
         DeviceOp first;
         first.call("rf_halt", 0);
@@ -115,7 +116,7 @@ TEST(DeviceOpTest, SecondOperationClearsTheFirstOnesLines) {
     EXPECT_TRUE(sink.log.empty());
     second.call("rf_request", 0);
     EXPECT_EQ(sink.logNames(), QStringList{"rf_request"});
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "QStringPrinter.h"
 #include "ScriptedCard.h"
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "support/ScriptedDriver.h"
@@ -53,7 +54,7 @@ class PanelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         g_nLanguage = 0;
-        g_bPortOpen = true;
+        testing_support::SetPortOpen(true);
         dlg = std::make_unique<Panel>();
         ASSERT_TRUE(dlg->Create());
         drv.clearCalls();
@@ -61,7 +62,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
     }
 
     QString Text(int id) const { return dlg->GetDlgItemText(id); }

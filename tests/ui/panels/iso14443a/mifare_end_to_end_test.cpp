@@ -4,6 +4,7 @@
 // panel's buttons, and what is written is read back through the panel.
 #include "QStringPrinter.h"
 #include "app/ReaderDriver.h"
+#include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-        g_bPortOpen = false;
+        testing_support::SetPortOpen(false);
         TheDriver().Release();
         qunsetenv("VORLIX_BENCH");
     }
@@ -54,7 +55,7 @@ protected:
     }
     void OpenPort() {
         ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
-        g_bPortOpen = true;
+        testing_support::SetPortOpen(true);
     }
     // Only this card in the field.
     void PutInField(const QString &card) {

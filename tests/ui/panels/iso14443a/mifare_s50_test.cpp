@@ -194,7 +194,7 @@ TEST_F(S50Test, ASerialOfAnotherLengthFailsTheAttemptAsAnError) {
 }
 
 TEST_F(S50Test, WithThePortClosedEveryReaderOperationIsRefusedAndChangesNothing) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     Type(1049, "01020304");
     for (int button : {1010, 1236, 1237, 1070, 1056, 1060}) {
         host.clear();
@@ -212,7 +212,7 @@ TEST_F(S50Test, WithThePortClosedEveryReaderOperationIsRefusedAndChangesNothing)
 // Only find card, idle request and halt test the port: a selected card is used at once.
 TEST_F(S50Test, WithTheCardSelectedAnOperationCallsTheDriverWithoutAPortCheck) {
     SelectCard();
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     ReadSector(kWindows[0], 1);
     EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
     EXPECT_EQ(sink.hint, Msg(13));

@@ -95,7 +95,7 @@ TEST_F(UltraLightTest, FindCardWithNoCardMakesTwoAttemptsAndKeepsThePages) {
 }
 
 TEST_F(UltraLightTest, WithThePortClosedFindCardEmptiesTheSerialAndReportsOnly) {
-    g_bPortOpen = false;
+    testing_support::SetPortOpen(false);
     for (int button : {1077, 1066}) {
         Type(1079, "0102");
         FillAllPages("11");

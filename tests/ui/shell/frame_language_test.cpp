@@ -1,0 +1,166 @@
+// The language entry of the Set menu: menus, status bar labels, the current
+// panel's captions and the messages switch at once, and the choice is a
+// setting that survives a restart.
+#include "FrameFixture.h"
+
+#include "app/CTolvaneApp.h"
+#include "app/ReaderDriver.h"
+#include "support/PortState.h"
+#include "ui/panels/PanelTable.h"
+#include "ui/shell/CProcessView.h"
+#include "ui/shell/CStatusPanelBar.h"
+#include "ui/shell/CTolvaneView.h"
+#include "ui/shell/CardTypes.h"
+#include "ui/shell/MenuResource.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace frame_test;
+
+namespace {
+
+QStringList TopLevelLabels(QMenuBar *bar) {
+    QStringList out;
+    for (QAction *a : bar->actions()) out << a->text();
+    return out;
+}
+
+// What a person reads off the window in one language.
+struct Looks {
+    QStringList menus;
+    const char *languageEntry; // the Set menu's entry that switches
+    const char *portLabel;
+    const char *hintLabel;
+    const char *haltButton;    // the S50 panel's Halt button (control 1237)
+    const char *disconnected;  // the hint after Disconnect
+};
+const Looks kChinese{{"文件(&F)", "选择操作卡(&I)", "设置(&P)", "帮助(&H)"}, "English", "端口:", "提示:",
+                     "休眠", "断开操作成功"};
+const Looks kEnglish{{"File(&F)", "Choose Card(&I)", "Set(&P)", "Help(&H)"}, "中文", "Port:", "Memo:",
+                     "Halt", "Disconnect succeddful"};
+
+class LanguageTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("TOLVANE_CONFIG_DIR");
+        qputenv("TOLVANE_CONFIG_DIR", m_config.path().toUtf8());
+    }
+    void TearDown() override {
+        FrameTest::TearDown();
+        TheSettings() = Settings{};
+        qputenv("TOLVANE_CONFIG_DIR", m_oldConfig);
+    }
+
+    // A frame on the program's own panels, showing the stored card type.
+    CMainFrame &RealFrame() {
+        m_frame = std::make_unique<CMainFrame>(&CreatePanelForCode);
+        m_frame->ShowCardTypeAtStartup();
+        return *m_frame;
+    }
+
+    void ExpectLooks(CMainFrame &frame, const Looks &looks) {
+        EXPECT_EQ(TopLevelLabels(frame.menuBar()), looks.menus);
+        QAction *entry = frame.FindCommand(menucmd::kLanguage);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(), QString::fromUtf8(looks.languageEntry));
+        EXPECT_EQ(frame.StatusPanelBar()->Control(1227)->text(), QString::fromUtf8(looks.portLabel));
+        EXPECT_EQ(frame.StatusPanelBar()->Control(1232)->text(), QString::fromUtf8(looks.hintLabel));
+        ASSERT_NE(frame.View()->Panel(), nullptr);
+        EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(1237), QString::fromUtf8(looks.haltButton));
+        testing_support::SetPortOpen(true);
+        frame.FindCommand(menucmd::kDisconnect)->trigger();
+        EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue),
+                  QString::fromUtf8(looks.disconnected));
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+};
+
+} // namespace
+
+TEST_F(LanguageTest, TheSetMenuEntrySwitchesMenusLabelsPanelAndMessagesBothWays) {
+    TheSettings().CurCard = 1; // Mifare_Std S50
+    CMainFrame &frame = RealFrame();
+    ExpectLooks(frame, kChinese);
+
+    frame.FindCommand(menucmd::kLanguage)->trigger();
+    EXPECT_EQ(TheSettings().Language, 1u);
+    ExpectLooks(frame, kEnglish);
+    EXPECT_EQ(frame.windowTitle(), "Tolvane  -  Mifare_Std S50");
+
+    frame.FindCommand(menucmd::kLanguage)->trigger();
+    EXPECT_EQ(TheSettings().Language, 0u);
+    ExpectLooks(frame, kChinese);
+}
+
+TEST_F(LanguageTest, TheNewMenusKeepTheCardMarkAndThePortState) {
+    CMainFrame &frame = StartedFrame();
+    testing_support::SetPortOpen(true);
+    frame.FindCommand(menucmd::kLanguage)->trigger();
+    QAction *current = frame.FindCommand(CommandOfCardCode(1));
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_FALSE(frame.FindCommand(menucmd::kConnect)->isEnabled());
+    EXPECT_TRUE(frame.FindCommand(menucmd::kDisconnect)->isEnabled());
+    EXPECT_EQ(frame.FindCommand(menucmd::kConnect)->text(), "Connect");
+    // The new menus still follow the port.
+    testing_support::SetPortOpen(false);
+    EXPECT_TRUE(frame.FindCommand(menucmd::kConnect)->isEnabled());
+}
+
+TEST_F(LanguageTest, TheHintAndTheLogOfTheOldLanguageAreCleared) {
+    CMainFrame &frame = StartedFrame();
+    frame.SetHintText(QStringLiteral("操作成功"));
+    frame.AddLogLine(QStringLiteral("rf_request"), 0);
+    frame.FindCommand(menucmd::kLanguage)->trigger();
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue), "");
+    EXPECT_EQ(frame.LogView()->LineCount(), 0);
+}
+
+TEST_F(LanguageTest, TheSettingsPanelIsShownAgainWithEnglishCaptions) {
+    CMainFrame &frame = RealFrame();
+    frame.ShowPortSettings();
+    EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(1053), "连接");
+    frame.FindCommand(menucmd::kLanguage)->trigger();
+    EXPECT_EQ(frame.View()->PanelCode(), 255);
+    EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(1053), "Connect");
+    EXPECT_EQ(frame.windowTitle(), "Tolvane  -  Port Set");
+}
+
+// A run that switches to English and exits, then a new run on the same
+// config folder: the second run starts in English.
+TEST_F(LanguageTest, TheChoiceSurvivesARestart) {
+    const QString built = qEnvironmentVariable("TOLVANE_BIN_DIR");
+    ASSERT_TRUE(QFile::copy(built + "/libVorlix.so", m_exeDir.filePath("libVorlix.so")));
+    TheSettings().CurCard = 1;
+    auto run = [&](const std::function<void(CMainFrame &)> &during) {
+        CTolvaneApp app;
+        const CTolvaneApp::UiSteps steps{
+            [&] {
+                m_frame = std::make_unique<CMainFrame>(&CreatePanelForCode);
+                return true;
+            },
+            [] {},
+            [&] { m_frame->ShowCardTypeAtStartup(); },
+        };
+        ASSERT_TRUE(app.InitInstance(steps));
+        during(*m_frame);
+        m_frame.reset();
+        EXPECT_EQ(app.ExitInstance(), 0);
+    };
+    run([](CMainFrame &frame) {
+        EXPECT_EQ(g_nLanguage, 0u) << "Chinese on a first run";
+        frame.FindCommand(menucmd::kLanguage)->trigger();
+    });
+    TheSettings() = Settings{}; // nothing carries over in memory
+    run([&](CMainFrame &frame) {
+        EXPECT_EQ(g_nLanguage, 1u);
+        ExpectLooks(frame, kEnglish);
+    });
+}
