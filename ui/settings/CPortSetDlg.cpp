@@ -122,7 +122,7 @@ void CPortSetDlg::MakeSupportBoxesDisplayOnly() {
         if (QWidget *box = GetDlgItem(kFirstSupportCardId + i)) box->installEventFilter(filter);
 }
 
-void CPortSetDlg::ShowWeekday(int weekday) { SetDlgItemText(IDC_WEEKDAY, MsgF(47, weekday)); }
+void CPortSetDlg::ShowWeekday(int weekday) { SetDlgItemText(IDC_WEEKDAY, MsgF(MsgId::Weekday, weekday)); }
 
 void CPortSetDlg::OnDatePicked(const QDate &date) { ShowWeekday(date.dayOfWeek()); }
 
@@ -162,12 +162,12 @@ void CPortSetDlg::Connect() {
     if (g_bPortOpen) {
         drv.rf_close_com();
         g_bPortOpen = false;
-        ReportErrorText(Msg(48));
+        ReportErrorText(Msg(MsgId::ConnectFailed));
     }
     const Settings &settings = TheSettings();
     const int port = static_cast<int>(settings.ComPort);
     const int baud = BaudOfIndex(settings.BaudRate);
-    if (!op.call("rf_init_com", drv.rf_init_com(port, baud))) {
+    if (!op.call<&CReaderDriver::rf_init_com>(port, baud)) {
         drv.rf_close_com();
         g_bPortOpen = false;
         return;
@@ -177,24 +177,23 @@ void CPortSetDlg::Connect() {
         sink->SetPortText(port);
         sink->SetBaudText(baud);
     }
-    op.succeed(49);
+    op.succeed(MsgId::Connected);
 }
 
 void CPortSetDlg::GetReaderInformation() {
     DeviceOp op;
     if (!op.started()) return;
-    CReaderDriver &drv = TheDriver();
     unsigned char text[1024] = {};
     unsigned char length = 0;
-    if (!op.call("rf_get_model", drv.rf_get_model(0, text, &length))) return;
+    if (!op.call<&CReaderDriver::rf_get_model>(kDev, text, &length)) return;
     const QByteArray model(reinterpret_cast<const char *>(text), length);
     SetDlgItemText(IDC_MODEL, QString::fromLatin1(model.constData(), qstrnlen(model.constData(), length)));
     ShowSupportedCards(model);
 
     uint32_t version = 0;
-    if (!op.call("lib_ver", drv.lib_ver(&version))) return;
+    if (!op.call<&CReaderDriver::lib_ver>(&version)) return;
     SetDlgItemText(IDC_LIB_VERSION, QStringLiteral("%1.0").arg(static_cast<int32_t>(version)));
-    op.succeed(50);
+    op.succeed(MsgId::ReaderInfoRead);
 }
 
 void CPortSetDlg::ShowSupportedCards(const QByteArray &modelText) {
@@ -206,9 +205,9 @@ void CPortSetDlg::ReadDeviceMark() {
     DeviceOp op;
     if (!op.started()) return;
     unsigned char mark[2] = {};
-    if (!op.call("rf_get_device_number", TheDriver().rf_get_device_number(mark))) return;
+    if (!op.call<&CReaderDriver::rf_get_device_number>(mark)) return;
     Hex(IDC_DEVICE_MARK)->SetBytes(mark, 2);
-    op.succeed(51);
+    op.succeed(MsgId::DeviceMarkRead);
 }
 
 void CPortSetDlg::WriteDeviceMark() {
@@ -216,14 +215,14 @@ void CPortSetDlg::WriteDeviceMark() {
     if (!op.started()) return;
     const QByteArray mark = Hex(IDC_DEVICE_MARK)->GetBytes();
     if (mark.size() != 2) {
-        platform::MessageBox(this, Msg(52), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(this, Msg(MsgId::DeviceMarkLength), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
     // The first byte of the field is the low byte of the mark.
     const auto number = static_cast<uint16_t>(static_cast<unsigned char>(mark[0]) +
                                               256 * static_cast<unsigned char>(mark[1]));
-    if (!op.call("rf_init_device_number", TheDriver().rf_init_device_number(number))) return;
-    op.succeed(53);
+    if (!op.call<&CReaderDriver::rf_init_device_number>(number)) return;
+    op.succeed(MsgId::DeviceMarkWritten);
 }
 
 // The duration is in units of 10 ms; an empty field sounds nothing but still
@@ -233,25 +232,25 @@ void CPortSetDlg::Beep() {
     if (!op.started()) return;
     const QByteArray duration = Hex(IDC_BEEP_TIME)->GetBytes();
     if (!duration.isEmpty() &&
-        !op.call("rf_beep", TheDriver().rf_beep(0, static_cast<unsigned char>(duration[0]))))
+        !op.call<&CReaderDriver::rf_beep>(kDev, static_cast<unsigned char>(duration[0])))
         return;
-    op.succeed(54);
+    op.succeed(MsgId::BeepSet);
 }
 
 void CPortSetDlg::SetAntenna() {
     const bool on = IsChecked(IDC_ANTENNA_ON);
     DeviceOp op;
     if (!op.started()) return;
-    if (!op.call("rf_antenna_sta", TheDriver().rf_antenna_sta(0, on ? 1 : 0))) return;
-    op.succeed(55);
+    if (!op.call<&CReaderDriver::rf_antenna_sta>(kDev, static_cast<unsigned char>(on ? 1 : 0))) return;
+    op.succeed(MsgId::AntennaSet);
 }
 
 void CPortSetDlg::SetLight() {
     DeviceOp op;
     if (!op.started()) return;
     const int colour = SelectedData(IDC_LIGHT_COLOUR);
-    if (!op.call("rf_light", TheDriver().rf_light(0, static_cast<unsigned char>(colour)))) return;
-    op.succeed(56);
+    if (!op.call<&CReaderDriver::rf_light>(kDev, static_cast<unsigned char>(colour))) return;
+    op.succeed(MsgId::LightSet);
 }
 
 // The clock works without the port check: a closed port shows as the
@@ -260,7 +259,7 @@ void CPortSetDlg::ReadClock() {
     DeviceOp op(DeviceOp::NoPortCheck);
     unsigned char answer[256] = {};
     unsigned char length = 0;
-    if (!op.call("ReadTime", TheDriver().ReadTime(0, answer, &length))) return;
+    if (!op.call<&CReaderDriver::ReadTime>(kDev, answer, &length)) return;
     ClockRecord record;
     std::copy_n(answer, record.size(), record.begin());
     const ClockReading reading = DecodeClockRecord(record);
@@ -280,5 +279,5 @@ void CPortSetDlg::ReadClock() {
 void CPortSetDlg::WriteClock() {
     const ClockRecord record = EncodeClockRecord(m_datePicker->date(), m_timePicker->time());
     DeviceOp op(DeviceOp::NoPortCheck);
-    op.call("WriteTime", TheDriver().WriteTime(0, record.data()));
+    op.call<&CReaderDriver::WriteTime>(kDev, record.data());
 }

@@ -35,11 +35,11 @@ void CTestDlg::Send() {
     const unsigned char crc = IsChecked(IDC_CRC) ? 1 : 0;
     unsigned char response[256] = {};
     unsigned char length = 0;
-    const int status = TheDriver().rf_transceive(0, crc, reinterpret_cast<const unsigned char *>(data.constData()),
-                                                 static_cast<int>(data.size()), response, &length);
-    if (!op.call("rf_transceive", status)) return;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    if (!op.call<&CReaderDriver::rf_transceive>(kDev, crc, bytes, static_cast<int>(data.size()), response, &length))
+        return;
     Item<CResultList>(IDC_RESULTS)->AddLine(BytesToHex(response, length));
-    op.succeed(3);
+    op.succeed(MsgId::Ok);
 }
 
 void CTestDlg::ClearResults() { Item<CResultList>(IDC_RESULTS)->ClearLines(); }

@@ -163,6 +163,8 @@ TEST_F(S70Test, SmallSectorWindowReadsFourBlocksUpToSectorThirtyOne) {
 
 TEST_F(S70Test, TheTrailerQuestionFollowsTheSectorSize) {
     SelectCard();
+    Type(1086, "FF078069"); // consistent access bits in both windows
+    Type(1092, "FF078069");
     struct Case {
         int window;
         int sector, block;
@@ -212,11 +214,22 @@ TEST_F(S70Test, LargeWindowComposesRowsAndTheTrailerOfBlockFifteen) {
 
 TEST_F(S70Test, CancellingTheLargeTrailerWriteMakesNoCall) {
     SelectCard();
+    Type(1092, "FF078069");
     host.answers = {platform::IDCANCEL};
     WriteLarge(33, 15);
     EXPECT_EQ(host.boxes.size(), 1u);
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_TRUE(dlg->m_bCardSelected);
+}
+
+TEST_F(S70Test, TheLargeTrailerWithInconsistentAccessBitsIsRefusedWithoutACall) {
+    SelectCard();
+    Type(1092, "FF078169"); // C2 of the trailer without its inverted copy
+    WriteLarge(33, 15);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, Msg(69));
+    EXPECT_TRUE(drv.calls.empty());
+    EXPECT_TRUE(dlg->m_bCardSelected) << "nothing was sent, the selection stands";
 }
 
 TEST_F(S70Test, WriteButtonOfTheSmallWindowFollowsTheRuleAndTheLargeOneStaysEnabled) {
