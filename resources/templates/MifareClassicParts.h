@@ -5,7 +5,7 @@
 #pragma once
 
 #include "resources/templates/ids/MifareClassicIds.h"
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "app/ReaderDriver.h"
 #include "app/Settings.h"
+#include "resources/templates/ids/T135_PortSetIds.h"
 #include "platform/Host.h"
 #include "ui/settings/CDisplayOnlyFilter.h"
 #include "ui/settings/ReaderClock.h"
@@ -16,49 +17,10 @@
 #include <QTime>
 #include <QTimeEdit>
 
+using namespace ids::port_set;
+
 namespace {
-enum : int {
-    IDC_PORT = 1051,
-    IDC_BAUD = 1052,
-    IDC_CONNECT = 1053,
-    IDC_LIGHT_COLOUR = 1054,
-    IDC_MODEL = 1056,
-    IDC_LIB_VERSION = 1058,
-    IDC_DEVICE_MARK = 1059,
-    IDC_BEEP_TIME = 1060,
-    IDC_READ_MARK = 1063,
-    IDC_WRITE_MARK = 1064,
-    IDC_GET_INFO = 1066,
-    IDC_BEEP = 1067,
-    IDC_LIGHT = 1068,
-    IDC_ANTENNA = 1069,
-    IDC_ANTENNA_ON = 1070,
-    IDC_ANTENNA_OFF = 1071,
-    IDC_FIRST_GROUP = 1097,
-    IDC_LAST_GROUP = 1104,
-    IDC_READ_CLOCK = 1186,
-    IDC_WRITE_CLOCK = 1187,
-    IDC_CLOCK_DATE = 1188,
-    IDC_CLOCK_TIME = 1190,
-    IDC_WEEKDAY = 1191,
-};
-
 constexpr int kPortCount = 8;
-constexpr int kCaptionRows = 24;
-
-// Row k of each language names the controls that carry caption k.
-const char *const kCaptions[2 * kCaptionRows] = {
-    "端口设置", "端口值", "波特率", "连接", "产品信息", "产品序号", "DLL版本", "读取",
-    "设置指示灯颜色", "颜色", "执行", "设备标记", "读取", "写入", "设置蜂鸣时间", "执行",
-    "设置天线状态", "开", "关", "执行", "时钟操作", "读取", "设置", "可支持的卡",
-    "Port Setting", "Port", "Baud", "Connect", "Information", "Model", "DLL Ver", "Get",
-    "Light", "Color", "Send", "Icdeve", "Read", "Write", "Beep", "Send",
-    "Antenna", "On", "Off", "Send", "RTC", "Read", "Write", "Support Card",
-};
-const int kCaptionIds[kCaptionRows] = {1097, 1227, 1228, 1053, 1098, 1229, 1230, 1066,
-                                       1099, 1197, 1068, 1100, 1063, 1064, 1101, 1067,
-                                       1102, 1070, 1071, 1069, 1103, 1186, 1187, 1104};
-
 // The light colours, index as the reader takes it; the same in both languages.
 const char *const kLightColours[] = {"熄灭", "红", "绿", "黄"};
 
@@ -68,15 +30,15 @@ const char *const kInvalidClock[2] = {"读取的时钟数据无效", "The reader
 const char *const kDateFormats[2] = {"yyyy年M月d日", "dddd, MMMM d, yyyy"};
 } // namespace
 
-CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(135, parent) {}
+CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
 
 void CPortSetDlg::OnInitDialog() {
     ApplyCaptions();
     FillLists();
-    CheckDlgButton(IDC_ANTENNA_ON, true);
+    CheckDlgButton(kAntennaOn, true);
     CreateClockPickers();
     ShowWeekday(platform::host().today().dayOfWeek());
-    for (int id = IDC_FIRST_GROUP; id <= IDC_LAST_GROUP; ++id) MakeGroupFrame(id);
+    for (int id = kFirstGroup; id <= kLastGroup; ++id) MakeGroupFrame(id);
     MakeSupportBoxesDisplayOnly();
     m_nScrollHeight = height();
 }
@@ -90,30 +52,30 @@ void CPortSetDlg::FillLists() {
     std::vector<std::pair<QString, int>> ports;
     for (int port = 1; port <= kPortCount; ++port) ports.emplace_back(QStringLiteral("COM%1").arg(port), port);
     // Port 0 (none chosen yet) leaves the list without a selection.
-    FillCombo(IDC_PORT, ports, static_cast<int>(settings.ComPort) - 1);
+    FillCombo(kPort, ports, static_cast<int>(settings.ComPort) - 1);
 
     std::vector<std::pair<QString, int>> rates;
     for (int index = 0; index < int(std::size(kBaudTable)); ++index)
         rates.emplace_back(QString::number(kBaudTable[index]), index);
-    FillCombo(IDC_BAUD, rates, static_cast<int>(settings.BaudRate));
+    FillCombo(kBaud, rates, static_cast<int>(settings.BaudRate));
 
     std::vector<std::pair<QString, int>> colours;
     for (int index = 0; index < int(std::size(kLightColours)); ++index)
         colours.emplace_back(QString::fromUtf8(kLightColours[index]), index);
-    FillCombo(IDC_LIGHT_COLOUR, colours, 0);
+    FillCombo(kLightColour, colours, 0);
 }
 
 void CPortSetDlg::CreateClockPickers() {
     m_datePicker = new QDateEdit(platform::host().today(), this);
     m_datePicker->setDisplayFormat(QString::fromUtf8(kDateFormats[g_nLanguage]));
-    m_datePicker->setGeometry(GetDlgItem(IDC_CLOCK_DATE)->geometry());
-    m_datePicker->setObjectName(QString::number(IDC_CLOCK_DATE));
+    m_datePicker->setGeometry(GetDlgItem(kClockDate)->geometry());
+    m_datePicker->setObjectName(QString::number(kClockDate));
     connect(m_datePicker, &QDateEdit::dateChanged, this, &CPortSetDlg::OnDatePicked);
 
     m_timePicker = new QTimeEdit(QTime::currentTime(), this);
     m_timePicker->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    m_timePicker->setGeometry(GetDlgItem(IDC_CLOCK_TIME)->geometry());
-    m_timePicker->setObjectName(QString::number(IDC_CLOCK_TIME));
+    m_timePicker->setGeometry(GetDlgItem(kClockTime)->geometry());
+    m_timePicker->setObjectName(QString::number(kClockTime));
 }
 
 void CPortSetDlg::MakeSupportBoxesDisplayOnly() {
@@ -122,27 +84,27 @@ void CPortSetDlg::MakeSupportBoxesDisplayOnly() {
         if (QWidget *box = GetDlgItem(kFirstSupportCardId + i)) box->installEventFilter(filter);
 }
 
-void CPortSetDlg::ShowWeekday(int weekday) { SetDlgItemText(IDC_WEEKDAY, MsgF(MsgId::Weekday, weekday)); }
+void CPortSetDlg::ShowWeekday(int weekday) { SetDlgItemText(kWeekday, MsgF(MsgId::Weekday, weekday)); }
 
 void CPortSetDlg::OnDatePicked(const QDate &date) { ShowWeekday(date.dayOfWeek()); }
 
 void CPortSetDlg::OnCommand(int id) {
     switch (id) {
-    case IDC_CONNECT: Connect(); break;
-    case IDC_GET_INFO: GetReaderInformation(); break;
-    case IDC_READ_MARK: ReadDeviceMark(); break;
-    case IDC_WRITE_MARK: WriteDeviceMark(); break;
-    case IDC_BEEP: Beep(); break;
-    case IDC_ANTENNA: SetAntenna(); break;
-    case IDC_LIGHT: SetLight(); break;
-    case IDC_READ_CLOCK: ReadClock(); break;
-    case IDC_WRITE_CLOCK: WriteClock(); break;
+    case kConnect: Connect(); break;
+    case kGetInfo: GetReaderInformation(); break;
+    case kReadMark: ReadDeviceMark(); break;
+    case kWriteMark: WriteDeviceMark(); break;
+    case kBeep: Beep(); break;
+    case kAntenna: SetAntenna(); break;
+    case kLight: SetLight(); break;
+    case kReadClock: ReadClock(); break;
+    case kWriteClock: WriteClock(); break;
     default: break;
     }
 }
 
 void CPortSetDlg::OnSelChange(int id) {
-    if (id == IDC_PORT || id == IDC_BAUD) StorePortAndBaud();
+    if (id == kPort || id == kBaud) StorePortAndBaud();
 }
 
 // Both lists are read at once; they take effect at the next Connect. A list
@@ -150,8 +112,8 @@ void CPortSetDlg::OnSelChange(int id) {
 // than storing the list's "no item" answer.
 void CPortSetDlg::StorePortAndBaud() {
     Settings &settings = TheSettings();
-    const int port = SelectedData(IDC_PORT);
-    const int baud = SelectedData(IDC_BAUD);
+    const int port = SelectedData(kPort);
+    const int baud = SelectedData(kBaud);
     if (port >= 0) settings.ComPort = static_cast<uint32_t>(port);
     if (baud >= 0) settings.BaudRate = static_cast<uint32_t>(baud);
 }
@@ -187,12 +149,12 @@ void CPortSetDlg::GetReaderInformation() {
     unsigned char length = 0;
     if (!op.call<&CReaderDriver::rf_get_model>(kDev, text, &length)) return;
     const QByteArray model(reinterpret_cast<const char *>(text), length);
-    SetDlgItemText(IDC_MODEL, QString::fromLatin1(model.constData(), qstrnlen(model.constData(), length)));
+    SetDlgItemText(kModel, QString::fromLatin1(model.constData(), qstrnlen(model.constData(), length)));
     ShowSupportedCards(model);
 
     uint32_t version = 0;
     if (!op.call<&CReaderDriver::lib_ver>(&version)) return;
-    SetDlgItemText(IDC_LIB_VERSION, QStringLiteral("%1.0").arg(static_cast<int32_t>(version)));
+    SetDlgItemText(kLibVersion, QStringLiteral("%1.0").arg(static_cast<int32_t>(version)));
     op.succeed(MsgId::ReaderInfoRead);
 }
 
@@ -206,14 +168,14 @@ void CPortSetDlg::ReadDeviceMark() {
     if (!op.started()) return;
     unsigned char mark[2] = {};
     if (!op.call<&CReaderDriver::rf_get_device_number>(mark)) return;
-    Hex(IDC_DEVICE_MARK)->SetBytes(mark, 2);
+    Hex(kDeviceMark)->SetBytes(mark, 2);
     op.succeed(MsgId::DeviceMarkRead);
 }
 
 void CPortSetDlg::WriteDeviceMark() {
     DeviceOp op;
     if (!op.started()) return;
-    const QByteArray mark = Hex(IDC_DEVICE_MARK)->GetBytes();
+    const QByteArray mark = Hex(kDeviceMark)->GetBytes();
     if (mark.size() != 2) {
         platform::MessageBox(this, Msg(MsgId::DeviceMarkLength), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
         return;
@@ -230,7 +192,7 @@ void CPortSetDlg::WriteDeviceMark() {
 void CPortSetDlg::Beep() {
     DeviceOp op;
     if (!op.started()) return;
-    const QByteArray duration = Hex(IDC_BEEP_TIME)->GetBytes();
+    const QByteArray duration = Hex(kBeepTime)->GetBytes();
     if (!duration.isEmpty() &&
         !op.call<&CReaderDriver::rf_beep>(kDev, static_cast<unsigned char>(duration[0])))
         return;
@@ -238,7 +200,7 @@ void CPortSetDlg::Beep() {
 }
 
 void CPortSetDlg::SetAntenna() {
-    const bool on = IsChecked(IDC_ANTENNA_ON);
+    const bool on = IsChecked(kAntennaOn);
     DeviceOp op;
     if (!op.started()) return;
     if (!op.call<&CReaderDriver::rf_antenna_sta>(kDev, static_cast<unsigned char>(on ? 1 : 0))) return;
@@ -248,7 +210,7 @@ void CPortSetDlg::SetAntenna() {
 void CPortSetDlg::SetLight() {
     DeviceOp op;
     if (!op.started()) return;
-    const int colour = SelectedData(IDC_LIGHT_COLOUR);
+    const int colour = SelectedData(kLightColour);
     if (!op.call<&CReaderDriver::rf_light>(kDev, static_cast<unsigned char>(colour))) return;
     op.succeed(MsgId::LightSet);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ui/shell/CGroupFrame.h"
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
 #include <QByteArray>
 #include <QPixmap>
@@ -89,6 +89,7 @@ protected:
 
 private:
     QWidget *CreateControl(const CtlSpec &spec);
+    void ConnectControl(QWidget *w, CtlKind kind, int id);
     int m_templateId;
     const DialogTemplate *m_template;
     std::map<int, QWidget *> m_controls;

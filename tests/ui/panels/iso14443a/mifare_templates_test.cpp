@@ -8,7 +8,7 @@
 #include "resources/templates/ids/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 
