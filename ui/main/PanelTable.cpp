@@ -1,4 +1,4 @@
-#include "ui/panels/PanelTable.h"
+#include "ui/main/PanelTable.h"
 
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
