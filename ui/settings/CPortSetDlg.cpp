@@ -40,7 +40,7 @@ void CPortSetDlg::OnInitDialog() {
     ShowWeekday(platform::host().today().dayOfWeek());
     for (int id = kFirstGroup; id <= kLastGroup; ++id) MakeGroupFrame(id);
     MakeSupportBoxesDisplayOnly();
-    m_nScrollHeight = height();
+    SetScrollHeight(height());
 }
 
 void CPortSetDlg::ApplyCaptions() {

@@ -12,7 +12,7 @@ CTestDlg::CTestDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
 
 void CTestDlg::OnInitDialog() {
     if (auto *results = Item<CResultList>(kResults)) results->EnableTips();
-    m_nScrollHeight = height();
+    SetScrollHeight(height());
 }
 
 void CTestDlg::OnCommand(int id) {

@@ -80,7 +80,7 @@ TEST_F(TestDlgTest, StartsEmptyWithTheCrcOff) {
     EXPECT_EQ(dlg->GetDlgItemText(kDataLabel), QStringLiteral("发送数据"));
     EXPECT_EQ(dlg->GetDlgItemText(kResultsLabel), QStringLiteral("返回结果"));
     EXPECT_EQ(dlg->GetDlgItemText(kClear), QStringLiteral("清除结果"));
-    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+    EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
 TEST_F(TestDlgTest, SendsTheBytesAndListsTheResponse) {

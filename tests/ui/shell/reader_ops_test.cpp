@@ -70,6 +70,11 @@ struct PolicyCase {
     bool result;
 };
 
+std::string PolicyCaseName(const ::testing::TestParamInfo<PolicyCase> &info) {
+    static const char *const kNames[] = {"Always", "Never", "OnSuccess"};
+    return std::string(kNames[static_cast<int>(info.param.log)]) + (info.param.status ? "Failing" : "Succeeding");
+}
+
 class PolicyTest : public ReaderOpTest, public ::testing::WithParamInterface<PolicyCase> {};
 
 TEST_P(PolicyTest, LogsAndReportsAsThePolicySays) {
@@ -100,11 +105,7 @@ INSTANTIATE_TEST_SUITE_P(AllPolicies, PolicyTest,
                                            PolicyCase{CallLog::Never, 0x2a, false, true, false},
                                            PolicyCase{CallLog::OnSuccess, 0, true, false, true},
                                            PolicyCase{CallLog::OnSuccess, 0x2a, false, true, false}),
-                         [](const ::testing::TestParamInfo<PolicyCase> &info) {
-                             static const char *const kNames[] = {"Always", "Never", "OnSuccess"};
-                             return std::string(kNames[static_cast<int>(info.param.log)]) +
-                                    (info.param.status ? "Failing" : "Succeeding");
-                         });
+                         PolicyCaseName);
 
 TEST_F(ReaderOpTest, AFailureReportedUnderAnotherNameIsStillLoggedUnderTheEntrysName) {
     drv.setStatus("rf_M1_read", 5);

@@ -42,7 +42,7 @@ void CUltraLightDlg::OnInitDialog() {
     int frameBottom = 0;
     for (const QGroupBox *box : findChildren<QGroupBox *>())
         frameBottom = std::max(frameBottom, box->geometry().bottom() + 1);
-    m_nScrollHeight = frameBottom + 50;
+    SetScrollHeight(frameBottom + 50);
 }
 
 void CUltraLightDlg::ApplyCaptions() {

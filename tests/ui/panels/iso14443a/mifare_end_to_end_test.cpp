@@ -135,7 +135,7 @@ TEST_F(MifareEndToEndTest, OneKilobytePanelFindsReadsWritesAndRunsThePurse) {
     EXPECT_EQ(sink.hint, Msg(3));
     dlg.Click(kWindows[0].read);
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
-    EXPECT_FALSE(dlg.m_bCardSelected);
+    EXPECT_FALSE(dlg.IsCardSelected());
     dlg.Click(kWindows[0].read);
     EXPECT_EQ(sink.hint, Msg(13));
     EXPECT_TRUE(host.boxes.empty());
@@ -150,7 +150,7 @@ TEST_F(MifareEndToEndTest, WrongKeyFailsTheAuthenticationOnTheCard) {
     dlg.Click(kWindows[0].read);
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
     EXPECT_TRUE(sink.hint.endsWith("rf_M1_authentication2")) << sink.hint.toStdString();
-    EXPECT_FALSE(dlg.m_bCardSelected);
+    EXPECT_FALSE(dlg.IsCardSelected());
 }
 
 TEST_F(MifareEndToEndTest, FourKilobytePanelWorksOnLargeAndSmallSectors) {

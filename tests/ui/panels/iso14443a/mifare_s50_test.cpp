@@ -57,8 +57,8 @@ TEST_F(S50Test, StartsWithItsListsRadiosAndWriteButtonsDisabled) {
         EXPECT_FALSE(dlg->IsChecked(w.radioKeyB));
     }
     EXPECT_TRUE(dlg->IsChecked(kPurseKeyA));
-    EXPECT_FALSE(dlg->m_bCardSelected);
-    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+    EXPECT_FALSE(dlg->IsCardSelected());
+    EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
 TEST_F(S50Test, GroupBoxesBecomeFramesWithTheirCaptions) {
@@ -123,7 +123,7 @@ TEST_F(S50Test, RequestFindsTheCardWithItsWaitsAndReportsSuccess) {
     EXPECT_EQ(ArgsOf("rf_select"), (Args{0, 4}));
     EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20, 50}));
     EXPECT_EQ(Text(kSerial), "DEADBEEF");
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
     EXPECT_EQ(sink.hint, Msg(3)) << "the Request button reports M3 after find card's M6";
     EXPECT_EQ(sink.logNames(), QStringList({"rf_antenna_sta", "rf_init_type", "rf_antenna_sta",
                                             "rf_request", "rf_anticoll", "rf_select"}));
@@ -138,7 +138,7 @@ TEST_F(S50Test, RequestWithNoCardMakesTwoAttemptsAndEmptiesTheSerial) {
     EXPECT_EQ(drv.names(), Concat({attempt, attempt}));
     EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20, 50, 20, 20, 50}));
     EXPECT_EQ(Text(kSerial), "");
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
     EXPECT_EQ(sink.hint, ErrorHint(0x14, "rf_request"));
     EXPECT_EQ(host.beeps.size(), 2u);
 }
@@ -166,7 +166,7 @@ TEST_P(S50FindStepTest, AnAttemptStopsAtItsFirstFailingStep) {
     EXPECT_EQ(host.sleeps, sleeps);
     EXPECT_EQ(sink.hint, ErrorHint(0x0B, QString::fromUtf8(c.name)));
     EXPECT_EQ(sink.log.size(), 2u * c.callsPerAttempt) << "every call is logged, the failing one too";
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, S50FindStepTest,
@@ -180,7 +180,7 @@ TEST_F(S50Test, ASerialOfAnotherLengthFailsTheAttemptAsAnError) {
     dlg->Click(kRequest);
     EXPECT_EQ(drv.names(), Concat({Names(kFindCardCalls.begin(), kFindCardCalls.end() - 1),
                                    Names(kFindCardCalls.begin(), kFindCardCalls.end() - 1)}));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
     EXPECT_EQ(Text(kSerial), "");
     // The driver said 0 but the answer is unusable: shown as an error, not as success.
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "rf_anticoll");
@@ -219,7 +219,7 @@ TEST_F(S50Test, IdleRequestSelectsWithoutResettingTheFieldAndLeavesTheFlag) {
     EXPECT_TRUE(host.sleeps.empty());
     EXPECT_EQ(Text(kSerial), "DEADBEEF");
     EXPECT_EQ(sink.hint, Msg(3));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, AFailedIdleRequestLeavesSerialAndFlag) {
@@ -229,7 +229,7 @@ TEST_F(S50Test, AFailedIdleRequestLeavesSerialAndFlag) {
     dlg->Click(kRequestIdle);
     EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_anticoll", "rf_select"}));
     EXPECT_EQ(Text(kSerial), "01020304");
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
     EXPECT_EQ(sink.hint, ErrorHint(2, "rf_select"));
 }
 
@@ -239,11 +239,11 @@ TEST_F(S50Test, HaltReportsAndKeepsTheSelection) {
     EXPECT_EQ(drv.names(), Names{"rf_halt"});
     EXPECT_EQ(ArgsOf("rf_halt"), Args{0});
     EXPECT_EQ(sink.hint, Msg(3));
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
     drv.setStatus("rf_halt", 0x31);
     dlg->Click(kHalt);
     EXPECT_EQ(sink.hint, ErrorHint(0x31, "rf_halt"));
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
 }
 
 // ---------------------------------------------------------------- preamble
@@ -257,7 +257,7 @@ TEST_F(S50Test, AKeyOfElevenDigitsIsRefusedTwelveAreAccepted) {
     EXPECT_EQ(host.boxes[0].caption, "Error");
     EXPECT_EQ(host.boxes[0].style & 0xF0, unsigned(platform::MB_ICONERROR));
     EXPECT_TRUE(drv.calls.empty());
-    EXPECT_TRUE(dlg->m_bCardSelected) << "a refused input leaves the selection";
+    EXPECT_TRUE(dlg->IsCardSelected()) << "a refused input leaves the selection";
 
     Type(kWindows[0].key, "A0A1A2A3A4A5");
     dlg->Click(kWindows[0].read);
@@ -289,7 +289,7 @@ TEST_F(S50Test, AFailedAuthenticationClearsTheSelectionSoTheNextOperationFindsTh
     ReadSector(kWindows[1], 3);
     EXPECT_EQ(drv.names(), Names{"rf_M1_authentication2"});
     EXPECT_EQ(sink.hint, ErrorHint(4, "rf_M1_authentication2"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
     card.authStatus = 0;
     drv.clearCalls();
     ReadSector(kWindows[1], 3);
@@ -328,7 +328,7 @@ TEST_F(S50Test, AReadFailureOnBlockTwoLeavesRowsZeroAndOneAndClearsTheSelection)
     EXPECT_EQ(Text(w.dataRows[2]), "");
     EXPECT_EQ(Text(w.trailerKeyA), "") << "the fields are emptied before reading";
     EXPECT_EQ(sink.hint, ErrorHint(0x0C, "rf_M1_read"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 
     drv.clearCalls();
     card.readAnswers.clear();
@@ -344,7 +344,7 @@ TEST_F(S50Test, AShortBlockEndsTheReadAsAnError) {
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "rf_M1_read");
     EXPECT_EQ(Text(kWindows[0].dataRows[0]), HexOf(card.Block(0)));
     EXPECT_EQ(Text(kWindows[0].dataRows[1]), "");
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 // ---------------------------------------------------------------- write block
@@ -379,7 +379,7 @@ TEST_F(S50Test, WritingTheTrailerAsksFirstAndCancelMakesNoCall) {
     EXPECT_EQ(host.boxes[0].style, unsigned(platform::MB_OKCANCEL | platform::MB_ICONWARNING));
     EXPECT_EQ(drv.names(), kFindCardCalls) << "only the find card of the preamble";
     EXPECT_EQ(sink.log.size(), kFindCardCalls.size());
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, TheTrailerIsComposedFromItsThreeFieldsWithAnEmptyKeyBAsZeros) {
@@ -457,7 +457,7 @@ TEST_F(S50Test, AFailedWriteIsReportedClearsTheSelectionAndIsNotLogged) {
     EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_write"}));
     EXPECT_EQ(sink.hint, ErrorHint(0x22, "rf_M1_write"));
     EXPECT_EQ(sink.logNames(), QStringList{"rf_M1_authentication2"});
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, WriteButtonIsEnabledExactlyOffSectorZeroBlockZero) {
@@ -512,7 +512,7 @@ TEST_F(S50Test, APurseCallFailureIsReportedWithItsOwnNameAndClearsTheSelection) 
     drv.setStatus("rf_M1_decrement", 0x09);
     dlg->Click(kDecrement);
     EXPECT_EQ(sink.hint, ErrorHint(9, "rf_M1_decrement"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, AMissingPurseValueIsRefusedAfterTheAuthentication) {
@@ -528,7 +528,7 @@ TEST_F(S50Test, AMissingPurseValueIsRefusedAfterTheAuthentication) {
         EXPECT_EQ(host.boxes[0].text, "请在数据区输入数据");
         EXPECT_EQ(host.boxes[0].caption, "Warning");
         EXPECT_EQ(host.boxes[0].style & 0xF0, unsigned(platform::MB_ICONWARNING));
-        EXPECT_TRUE(dlg->m_bCardSelected);
+        EXPECT_TRUE(dlg->IsCardSelected());
     }
 }
 
@@ -558,7 +558,7 @@ TEST_F(S50Test, BalanceEmptiesTheValueFieldsBeforeItTalksToTheCard) {
     EXPECT_EQ(Text(kValueHex), "");
     EXPECT_EQ(sink.hint, ErrorHint(8, "rf_M1_readval"));
     EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_authentication2", "rf_M1_readval"}));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, PurseSectorChangeRebuildsTheBlockListKeepingTheBlock) {

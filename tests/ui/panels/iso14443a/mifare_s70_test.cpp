@@ -53,7 +53,7 @@ TEST_F(S70Test, StartsWithItsListsAndOnlyTheLargeWindowWritable) {
     EXPECT_TRUE(dlg->IsItemEnabled(kLargeWindow.write));
     for (int radio : {kPurseKeyA, kSmallWindow.radioKeyA, kLargeWindow.radioKeyA}) EXPECT_TRUE(dlg->IsChecked(radio)) << radio;
     ASSERT_EQ(dlg->GroupFrames().size(), 3u);
-    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+    EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
     for (int row : kLargeRows) EXPECT_EQ(dlg->Hex(row)->GetByteLimit(), 16) << row;
 }
 
@@ -147,7 +147,7 @@ TEST_F(S70Test, AFailedLargeReadKeepsTheRowsBeforeItAndEmptiesTheRest) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(Text(kLargeRows[i]), HexOf(card.Block(176 + i)));
     for (int i = 9; i < 15; ++i) EXPECT_EQ(Text(kLargeRows[i]), "");
     EXPECT_EQ(sink.hint, ErrorHint(0x15, "rf_M1_read"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S70Test, SmallSectorWindowReadsFourBlocksUpToSectorThirtyOne) {
@@ -220,7 +220,7 @@ TEST_F(S70Test, CancellingTheLargeTrailerWriteMakesNoCall) {
     WriteLarge(33, 15);
     EXPECT_EQ(host.boxes.size(), 1u);
     EXPECT_TRUE(drv.calls.empty());
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
 }
 
 TEST_F(S70Test, TheLargeTrailerWithInconsistentAccessBitsIsRefusedWithoutACall) {
@@ -230,7 +230,7 @@ TEST_F(S70Test, TheLargeTrailerWithInconsistentAccessBitsIsRefusedWithoutACall) 
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, Msg(69));
     EXPECT_TRUE(drv.calls.empty());
-    EXPECT_TRUE(dlg->m_bCardSelected) << "nothing was sent, the selection stands";
+    EXPECT_TRUE(dlg->IsCardSelected()) << "nothing was sent, the selection stands";
 }
 
 TEST_F(S70Test, WriteButtonOfTheSmallWindowFollowsTheRuleAndTheLargeOneStaysEnabled) {

@@ -39,7 +39,7 @@ TEST_F(UltraLightTest, StartsWithPagesTwoToFifteenAndCaptions) {
     for (int id : kPageFields) EXPECT_EQ(dlg->Hex(id)->GetByteLimit(), (id == kPage2Low || id == kPage2High) ? 2 : 4) << id;
     const auto *frame = dlg->findChild<QGroupBox *>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(dlg->m_nScrollHeight, frame->geometry().bottom() + 1 + 50);
+    EXPECT_EQ(dlg->ScrollHeight(), frame->geometry().bottom() + 1 + 50);
 }
 
 TEST(UltraLightCaptionTest, CaptionsInBothLanguages) {
