@@ -185,7 +185,7 @@ int CMainFrame::OpenPort() {
 }
 
 // After rf_init_com: a failure closes the port again and reports failMessage.
-bool CMainFrame::SettlePortState(int status, int failMessage) {
+bool CMainFrame::SettlePortState(int status, MsgId failMessage) {
     g_bPortOpen = status == 0;
     if (!g_bPortOpen) {
         TheDriver().rf_close_com();
@@ -200,17 +200,17 @@ void CMainFrame::ConnectAtStartup() {
     splash.ShowNow();
     const int status = OpenPort();
     AddLogLine(QStringLiteral("rf_init_com"), status);
-    SettlePortState(status, 5);
+    SettlePortState(status, MsgId::PortNotOpen);
 }
 
 void CMainFrame::Connect() {
-    if (SettlePortState(OpenPort(), 64)) ReportStatusText(Msg(49));
+    if (SettlePortState(OpenPort(), MsgId::OpenPortFailed)) ReportStatusText(Msg(MsgId::Connected));
 }
 
 void CMainFrame::Disconnect() {
     TheDriver().rf_close_com();
     g_bPortOpen = false;
-    ReportStatusText(Msg(63));
+    ReportStatusText(Msg(MsgId::Disconnected));
     UpdateCommandStates();
 }
 
