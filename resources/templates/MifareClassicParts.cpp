@@ -1,6 +1,8 @@
 #include "resources/templates/MifareClassicParts.h"
 
 namespace mifare_template {
+using namespace ids::mifare_classic;
+
 namespace {
 constexpr int kWindowWidth = 236;
 constexpr int kRowLabelWidth = 13;
@@ -17,27 +19,27 @@ const char *RowNumber(int row) {
 void AppendSerialAndPurse(std::vector<CtlSpec> &c, int idleRequestId, int haltId, int hexValueLabelId) {
     c.insert(c.end(), {
         {IDC_STATIC, CtlKind::Static, 8, 7, 16, 12, "SN"},
-        {1049, CtlKind::HexEdit, 26, 6, 72, 14, ""},
-        {1010, CtlKind::Button, 106, 6, 58, 14, "寻卡.ALL"},
+        {kSerial, CtlKind::HexEdit, 26, 6, 72, 14, ""},
+        {kRequest, CtlKind::Button, 106, 6, 58, 14, "寻卡.ALL"},
         {idleRequestId, CtlKind::Button, 170, 6, 58, 14, "寻卡.IDL"},
         {haltId, CtlKind::Button, 234, 6, 50, 14, "休眠"},
-        {1110, CtlKind::GroupBox, 6, 28, 236, 134, "钱包功能"},
-        {1097, CtlKind::Static, 12, 40, 28, 12, "扇区号"},
-        {1050, CtlKind::ComboList, 42, 39, 40, 14, ""},
-        {1109, CtlKind::Static, 90, 40, 22, 12, "块号"},
-        {1058, CtlKind::ComboList, 114, 39, 36, 14, ""},
-        {1051, CtlKind::Radio, 12, 58, 42, 12, "A 密钥", kGroup},
-        {1052, CtlKind::Radio, 56, 58, 42, 12, "B 密钥"},
-        {1098, CtlKind::Static, 104, 58, 20, 12, "密钥"},
-        {1053, CtlKind::HexEdit, 126, 57, 84, 14, "", kNone, 6},
-        {1108, CtlKind::Static, 12, 80, 66, 12, "金额(十进制)"},
-        {1054, CtlKind::DecimalEdit, 80, 79, 84, 14, "", kNone, 11},
+        {kPurseGroup, CtlKind::GroupBox, 6, 28, 236, 134, "钱包功能"},
+        {kPurseSectorLabel, CtlKind::Static, 12, 40, 28, 12, "扇区号"},
+        {kPurseSector, CtlKind::ComboList, 42, 39, 40, 14, ""},
+        {kPurseBlockLabel, CtlKind::Static, 90, 40, 22, 12, "块号"},
+        {kPurseBlock, CtlKind::ComboList, 114, 39, 36, 14, ""},
+        {kPurseKeyA, CtlKind::Radio, 12, 58, 42, 12, "A 密钥", kGroup},
+        {kPurseKeyB, CtlKind::Radio, 56, 58, 42, 12, "B 密钥"},
+        {kPurseKeyLabel, CtlKind::Static, 104, 58, 20, 12, "密钥"},
+        {kPurseKey, CtlKind::HexEdit, 126, 57, 84, 14, "", kNone, 6},
+        {kValueDecLabel, CtlKind::Static, 12, 80, 66, 12, "金额(十进制)"},
+        {kValueDec, CtlKind::DecimalEdit, 80, 79, 84, 14, "", kNone, 11},
         {hexValueLabelId, CtlKind::Static, 12, 100, 66, 12, "金额(十六进制)"},
-        {1055, CtlKind::HexEdit, 80, 99, 84, 14, "", kNone, 4},
-        {1056, CtlKind::Button, 12, 132, 52, 14, "初始化"},
-        {1057, CtlKind::Button, 68, 132, 52, 14, "充值"},
-        {1059, CtlKind::Button, 124, 132, 52, 14, "扣款"},
-        {1060, CtlKind::Button, 180, 132, 52, 14, "读余额"},
+        {kValueHex, CtlKind::HexEdit, 80, 99, 84, 14, "", kNone, 4},
+        {kInitialize, CtlKind::Button, 12, 132, 52, 14, "初始化"},
+        {kIncrement, CtlKind::Button, 68, 132, 52, 14, "充值"},
+        {kDecrement, CtlKind::Button, 124, 132, 52, 14, "扣款"},
+        {kBalance, CtlKind::Button, 180, 132, 52, 14, "读余额"},
     });
 }
 

@@ -4,7 +4,8 @@
 // into key A, access bits and key B, and the Read and Write buttons).
 #pragma once
 
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/ids/MifareClassicIds.h"
+#include "resources/templates/DialogTemplate.h"
 
 #include <vector>
 
@@ -14,13 +15,7 @@ namespace mifare_template {
 // purse group; the two panels number the last buttons and a label differently.
 void AppendSerialAndPurse(std::vector<CtlSpec> &controls, int idleRequestId, int haltId, int hexValueLabelId);
 
-struct SectorWindowIds {
-    int group, sectorLabel, sectorList, blockLabel, blockList;
-    int radioKeyA, radioKeyB, keyLabel, key;
-    std::vector<int> dataRows; // one per data block
-    int trailerKeyA, trailerAccessBits, trailerKeyB;
-    int read, write;
-};
+using ids::mifare_classic::SectorWindowIds;
 
 // The window's group at (x, y) with the given height; rows are rowPitch apart.
 void AppendSectorWindow(std::vector<CtlSpec> &controls, const SectorWindowIds &ids, int x, int y, int height,

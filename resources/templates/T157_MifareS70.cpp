@@ -3,21 +3,16 @@
 // each) on the right.
 #include "resources/templates/MifareClassicParts.h"
 #include "resources/templates/Templates.h"
+#include "resources/templates/ids/T157_MifareS70Ids.h"
 
 namespace {
 DialogTemplate Build() {
     using namespace mifare_template;
-    DialogTemplate t{157, 490, 344, {}};
-    AppendSerialAndPurse(t.controls, 1011, 1012, 1115);
-    AppendSectorWindow(t.controls,
-                       {1111, 1099, 1061, 1100, 1094, 1064, 1065, 1101, 1004, {1076, 1077, 1078}, 1085, 1086, 1087,
-                        1070, 1073},
-                       6, 170, 134, 16);
-    AppendSectorWindow(t.controls,
-                       {1112, 1102, 1062, 1103, 1095, 1066, 1067, 1104, 1005,
-                        {1079, 1081, 1083, 1214, 1215, 1216, 1088, 1091, 1093, 1096, 1105, 1106, 1107, 1113, 1114},
-                        1090, 1092, 1089, 1071, 1074},
-                       248, 28, 310, 15);
+    using namespace ids::mifare_s70;
+    DialogTemplate t{kTemplate, 490, 344, {}};
+    AppendSerialAndPurse(t.controls, kRequestIdle, kHalt, kValueHexLabel);
+    AppendSectorWindow(t.controls, kSmallWindow, 6, 170, 134, 16);
+    AppendSectorWindow(t.controls, kLargeWindow, 248, 28, 310, 15);
     return t;
 }
 } // namespace

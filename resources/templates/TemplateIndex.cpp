@@ -1,7 +1,7 @@
-// The index of dialog templates by resource number.
+// The index of dialog templates by resource number, built from the list in
+// Templates.h. Each entry is checked against the number its template
+// carries, so a template filed under the wrong number cannot be found.
 #include "resources/templates/Templates.h"
-
-#include <algorithm>
 
 namespace {
 struct Entry {
@@ -9,20 +9,13 @@ struct Entry {
     const DialogTemplate &(*get)();
 };
 
-// Keep sorted by id.
-const Entry kTemplates[] = {
-    {100, &Template100},
-    {104, &Template104},
-    {135, &Template135},
-    {143, &Template143},
-    {153, &Template153},
-    {157, &Template157},
-    {158, &Template158},
-};
+#define TOLVANE_INDEX_ENTRY_(n) {n, &Template##n},
+const Entry kTemplates[] = {TOLVANE_TEMPLATES(TOLVANE_INDEX_ENTRY_)};
+#undef TOLVANE_INDEX_ENTRY_
 } // namespace
 
 const DialogTemplate *FindTemplate(int id) {
     for (const Entry &e : kTemplates)
-        if (e.id == id && e.get) return &e.get();
+        if (e.id == id && e.get().id == id) return &e.get();
     return nullptr;
 }

@@ -1,13 +1,20 @@
-// Accessors of every dialog template; each is defined in its own file
-// named after its resource number and listed in TemplateIndex.cpp.
+// Every dialog template, in one list. Each is defined in its own file named
+// after its resource number (T104_MifareS50.cpp defines Template104); the
+// index that FindTemplate searches is built from this list, so a new
+// template is one file and one line here.
 #pragma once
 
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
-const DialogTemplate &Template100(); // about box
-const DialogTemplate &Template104(); // Mifare Classic 1K
-const DialogTemplate &Template135(); // port and reader settings
-const DialogTemplate &Template143(); // Mifare UltraLight
-const DialogTemplate &Template153(); // background picture choice
-const DialogTemplate &Template157(); // Mifare Classic 4K
-const DialogTemplate &Template158(); // raw transceive test
+#define TOLVANE_TEMPLATES(X)                     \
+    X(100) /* about box */                       \
+    X(104) /* Mifare Classic 1K */               \
+    X(135) /* port and reader settings */        \
+    X(143) /* Mifare UltraLight */               \
+    X(153) /* background picture choice */       \
+    X(157) /* Mifare Classic 4K */               \
+    X(158) /* raw transceive test */
+
+#define TOLVANE_DECLARE_TEMPLATE_(n) const DialogTemplate &Template##n();
+TOLVANE_TEMPLATES(TOLVANE_DECLARE_TEMPLATE_)
+#undef TOLVANE_DECLARE_TEMPLATE_

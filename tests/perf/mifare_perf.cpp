@@ -92,7 +92,7 @@ struct Bench {
 void BM_ReadLargeSector(benchmark::State &state) {
     Bench b(static_cast<int>(state.range(0)));
     for (auto _ : state) b.panel.Click(1071);
-    if (!b.panel.m_bCardSelected || b.view.LineCount() != 17) state.SkipWithError("the read did not run through");
+    if (!b.panel.IsCardSelected() || b.view.LineCount() != 17) state.SkipWithError("the read did not run through");
 }
 BENCHMARK(BM_ReadLargeSector)->Arg(32)->Arg(39)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 #include "app/CTolvaneApp.h"
 #include "ui/main/AutoAnswerHost.h"
 #include "ui/main/QuitAfterFirstPaint.h"
-#include "ui/panels/PanelTable.h"
+#include "ui/main/PanelTable.h"
 #include "ui/settings/CBackgroundDlg.h"
 #include "ui/shell/CMainFrame.h"
 

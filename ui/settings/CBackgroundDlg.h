@@ -3,6 +3,8 @@
 // one tiled as a preview in frame 312.
 #pragma once
 
+#include "resources/templates/ids/T153_BackgroundIds.h"
+
 #include "ui/shell/TemplateDialog.h"
 
 #include <QPixmap>
@@ -14,9 +16,9 @@ class QListWidget;
 class CBackgroundDlg : public TemplateDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 153;
-    static constexpr int kPictureList = 1062;
-    static constexpr int kPreviewFrame = 312;
+    static constexpr int kTemplate = ids::background::kTemplate;
+    static constexpr int kPictureList = ids::background::kPictureList;
+    static constexpr int kPreviewFrame = ids::background::kPreviewFrame;
 
     // current: the background index in force, selected when the dialog opens.
     explicit CBackgroundDlg(int current, QWidget *parent = nullptr);

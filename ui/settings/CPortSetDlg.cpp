@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "platform/Gbk.h"
 #include "platform/Host.h"
+#include "resources/templates/ids/T135_PortSetIds.h"
 #include "ui/settings/CDisplayOnlyFilter.h"
 #include "ui/settings/ReaderClock.h"
 #include "ui/settings/SupportCards.h"
@@ -18,49 +19,10 @@
 #include <QTime>
 #include <QTimeEdit>
 
+using namespace ids::port_set;
+
 namespace {
-enum : int {
-    IDC_PORT = 1051,
-    IDC_BAUD = 1052,
-    IDC_CONNECT = 1053,
-    IDC_LIGHT_COLOUR = 1054,
-    IDC_MODEL = 1056,
-    IDC_LIB_VERSION = 1058,
-    IDC_DEVICE_MARK = 1059,
-    IDC_BEEP_TIME = 1060,
-    IDC_READ_MARK = 1063,
-    IDC_WRITE_MARK = 1064,
-    IDC_GET_INFO = 1066,
-    IDC_BEEP = 1067,
-    IDC_LIGHT = 1068,
-    IDC_ANTENNA = 1069,
-    IDC_ANTENNA_ON = 1070,
-    IDC_ANTENNA_OFF = 1071,
-    IDC_FIRST_GROUP = 1097,
-    IDC_LAST_GROUP = 1104,
-    IDC_READ_CLOCK = 1186,
-    IDC_WRITE_CLOCK = 1187,
-    IDC_CLOCK_DATE = 1188,
-    IDC_CLOCK_TIME = 1190,
-    IDC_WEEKDAY = 1191,
-};
-
 constexpr int kPortCount = 8;
-constexpr int kCaptionRows = 24;
-
-// Row k of each language names the controls that carry caption k.
-const char *const kCaptions[2 * kCaptionRows] = {
-    "端口设置", "端口值", "波特率", "连接", "产品信息", "产品序号", "DLL版本", "读取",
-    "设置指示灯颜色", "颜色", "执行", "设备标记", "读取", "写入", "设置蜂鸣时间", "执行",
-    "设置天线状态", "开", "关", "执行", "时钟操作", "读取", "设置", "可支持的卡",
-    "Port Setting", "Port", "Baud", "Connect", "Information", "Model", "DLL Ver", "Get",
-    "Light", "Color", "Send", "Icdeve", "Read", "Write", "Beep", "Send",
-    "Antenna", "On", "Off", "Send", "RTC", "Read", "Write", "Support Card",
-};
-const int kCaptionIds[kCaptionRows] = {1097, 1227, 1228, 1053, 1098, 1229, 1230, 1066,
-                                       1099, 1197, 1068, 1100, 1063, 1064, 1101, 1067,
-                                       1102, 1070, 1071, 1069, 1103, 1186, 1187, 1104};
-
 // The light colours, index as the reader takes it; the same in both languages.
 const char *const kLightColours[] = {"熄灭", "红", "绿", "黄"};
 
@@ -71,17 +33,17 @@ const char *const kInvalidClock[2] = {"读取的时钟数据无效", "The reader
 const char *const kDateFormats[2] = {"yyyy年M月d日", "ddd, MMM d, yyyy"};
 } // namespace
 
-CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(135, parent) {}
+CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
 
 void CPortSetDlg::OnInitDialog() {
     ApplyCaptions();
     FillLists();
-    CheckDlgButton(IDC_ANTENNA_ON, true);
+    CheckDlgButton(kAntennaOn, true);
     CreateClockPickers();
     ShowWeekday(platform::host().today().dayOfWeek());
-    for (int id = IDC_FIRST_GROUP; id <= IDC_LAST_GROUP; ++id) MakeGroupFrame(id);
+    for (int id = kFirstGroup; id <= kLastGroup; ++id) MakeGroupFrame(id);
     MakeSupportBoxesDisplayOnly();
-    m_nScrollHeight = height();
+    SetScrollHeight(height());
 }
 
 void CPortSetDlg::ApplyCaptions() {
@@ -93,30 +55,30 @@ void CPortSetDlg::FillLists() {
     std::vector<std::pair<QString, int>> ports;
     for (int port = 1; port <= kPortCount; ++port) ports.emplace_back(QStringLiteral("COM%1").arg(port), port);
     // Port 0 (none chosen yet) leaves the list without a selection.
-    FillCombo(IDC_PORT, ports, static_cast<int>(settings.ComPort) - 1);
+    FillCombo(kPort, ports, static_cast<int>(settings.ComPort) - 1);
 
     std::vector<std::pair<QString, int>> rates;
     for (int index = 0; index < int(std::size(kBaudTable)); ++index)
         rates.emplace_back(QString::number(kBaudTable[index]), index);
-    FillCombo(IDC_BAUD, rates, static_cast<int>(settings.BaudRate));
+    FillCombo(kBaud, rates, static_cast<int>(settings.BaudRate));
 
     std::vector<std::pair<QString, int>> colours;
     for (int index = 0; index < int(std::size(kLightColours)); ++index)
         colours.emplace_back(QString::fromUtf8(kLightColours[index]), index);
-    FillCombo(IDC_LIGHT_COLOUR, colours, 0);
+    FillCombo(kLightColour, colours, 0);
 }
 
 void CPortSetDlg::CreateClockPickers() {
     m_datePicker = new QDateEdit(platform::host().today(), this);
     m_datePicker->setDisplayFormat(QString::fromUtf8(kDateFormats[g_nLanguage]));
-    m_datePicker->setGeometry(GetDlgItem(IDC_CLOCK_DATE)->geometry());
-    m_datePicker->setObjectName(QString::number(IDC_CLOCK_DATE));
+    m_datePicker->setGeometry(GetDlgItem(kClockDate)->geometry());
+    m_datePicker->setObjectName(QString::number(kClockDate));
     connect(m_datePicker, &QDateEdit::dateChanged, this, &CPortSetDlg::OnDatePicked);
 
     m_timePicker = new QTimeEdit(QTime::currentTime(), this);
     m_timePicker->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    m_timePicker->setGeometry(GetDlgItem(IDC_CLOCK_TIME)->geometry());
-    m_timePicker->setObjectName(QString::number(IDC_CLOCK_TIME));
+    m_timePicker->setGeometry(GetDlgItem(kClockTime)->geometry());
+    m_timePicker->setObjectName(QString::number(kClockTime));
 }
 
 void CPortSetDlg::MakeSupportBoxesDisplayOnly() {
@@ -125,27 +87,27 @@ void CPortSetDlg::MakeSupportBoxesDisplayOnly() {
         if (QWidget *box = GetDlgItem(kFirstSupportCardId + i)) box->installEventFilter(filter);
 }
 
-void CPortSetDlg::ShowWeekday(int weekday) { SetDlgItemText(IDC_WEEKDAY, MsgF(47, weekday)); }
+void CPortSetDlg::ShowWeekday(int weekday) { SetDlgItemText(kWeekday, MsgF(MsgId::Weekday, weekday)); }
 
 void CPortSetDlg::OnDatePicked(const QDate &date) { ShowWeekday(date.dayOfWeek()); }
 
 void CPortSetDlg::OnCommand(int id) {
     switch (id) {
-    case IDC_CONNECT: Connect(); break;
-    case IDC_GET_INFO: GetReaderInformation(); break;
-    case IDC_READ_MARK: ReadDeviceMark(); break;
-    case IDC_WRITE_MARK: WriteDeviceMark(); break;
-    case IDC_BEEP: Beep(); break;
-    case IDC_ANTENNA: SetAntenna(); break;
-    case IDC_LIGHT: SetLight(); break;
-    case IDC_READ_CLOCK: ReadClock(); break;
-    case IDC_WRITE_CLOCK: WriteClock(); break;
+    case kConnect: Connect(); break;
+    case kGetInfo: GetReaderInformation(); break;
+    case kReadMark: ReadDeviceMark(); break;
+    case kWriteMark: WriteDeviceMark(); break;
+    case kBeep: Beep(); break;
+    case kAntenna: SetAntenna(); break;
+    case kLight: SetLight(); break;
+    case kReadClock: ReadClock(); break;
+    case kWriteClock: WriteClock(); break;
     default: break;
     }
 }
 
 void CPortSetDlg::OnSelChange(int id) {
-    if (id == IDC_PORT || id == IDC_BAUD) StorePortAndBaud();
+    if (id == kPort || id == kBaud) StorePortAndBaud();
 }
 
 // Both lists are read at once; they take effect at the next Connect. A list
@@ -153,8 +115,8 @@ void CPortSetDlg::OnSelChange(int id) {
 // than storing the list's "no item" answer.
 void CPortSetDlg::StorePortAndBaud() {
     Settings &settings = TheSettings();
-    const int port = SelectedData(IDC_PORT);
-    const int baud = SelectedData(IDC_BAUD);
+    const int port = SelectedData(kPort);
+    const int baud = SelectedData(kBaud);
     if (port >= 0) settings.ComPort = static_cast<uint32_t>(port);
     if (baud >= 0) settings.BaudRate = static_cast<uint32_t>(baud);
 }
@@ -164,30 +126,29 @@ void CPortSetDlg::Connect() {
     CReaderPort &port = ThePort();
     if (port.IsOpen()) {
         port.Close();
-        ReportErrorText(Msg(48));
+        ReportErrorText(Msg(MsgId::ConnectFailed));
     }
     const Settings &settings = TheSettings();
-    if (!op.call("rf_init_com", port.Open(static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate))))
-        return;
-    op.succeed(49);
+    const int status = port.Open(static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate));
+    if (!op.record<&CReaderDriver::rf_init_com>(status)) return;
+    op.succeed(MsgId::Connected);
 }
 
 void CPortSetDlg::GetReaderInformation() {
     DeviceOp op;
     if (!op.started()) return;
-    CReaderDriver &drv = TheDriver();
     unsigned char text[1024] = {};
     unsigned char length = 0;
-    if (!op.call("rf_get_model", drv.rf_get_model(0, text, &length))) return;
+    if (!op.call<&CReaderDriver::rf_get_model>(kDev, text, &length)) return;
     const QByteArray model(reinterpret_cast<const char *>(text), length);
     // The text ends at its first zero byte, if any.
-    SetDlgItemText(IDC_MODEL, platform::FromGbk(model.left(qstrnlen(model.constData(), length))));
+    SetDlgItemText(kModel, platform::FromGbk(model.left(qstrnlen(model.constData(), length))));
     ShowSupportedCards(model);
 
     uint32_t version = 0;
-    if (!op.call("lib_ver", drv.lib_ver(&version))) return;
-    SetDlgItemText(IDC_LIB_VERSION, QStringLiteral("%1.0").arg(static_cast<int32_t>(version)));
-    op.succeed(50);
+    if (!op.call<&CReaderDriver::lib_ver>(&version)) return;
+    SetDlgItemText(kLibVersion, QStringLiteral("%1.0").arg(static_cast<int32_t>(version)));
+    op.succeed(MsgId::ReaderInfoRead);
 }
 
 void CPortSetDlg::ShowSupportedCards(const QByteArray &modelText) {
@@ -199,24 +160,24 @@ void CPortSetDlg::ReadDeviceMark() {
     DeviceOp op;
     if (!op.started()) return;
     unsigned char mark[2] = {};
-    if (!op.call("rf_get_device_number", TheDriver().rf_get_device_number(mark))) return;
-    Hex(IDC_DEVICE_MARK)->SetBytes(mark, 2);
-    op.succeed(51);
+    if (!op.call<&CReaderDriver::rf_get_device_number>(mark)) return;
+    Hex(kDeviceMark)->SetBytes(mark, 2);
+    op.succeed(MsgId::DeviceMarkRead);
 }
 
 void CPortSetDlg::WriteDeviceMark() {
     DeviceOp op;
     if (!op.started()) return;
-    const QByteArray mark = Hex(IDC_DEVICE_MARK)->GetBytes();
+    const QByteArray mark = Hex(kDeviceMark)->GetBytes();
     if (mark.size() != 2) {
-        platform::MessageBox(this, Msg(52), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
+        platform::MessageBox(this, Msg(MsgId::DeviceMarkLength), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
     // The first byte of the field is the low byte of the mark.
     const auto number = static_cast<uint16_t>(static_cast<unsigned char>(mark[0]) +
                                               256 * static_cast<unsigned char>(mark[1]));
-    if (!op.call("rf_init_device_number", TheDriver().rf_init_device_number(number))) return;
-    op.succeed(53);
+    if (!op.call<&CReaderDriver::rf_init_device_number>(number)) return;
+    op.succeed(MsgId::DeviceMarkWritten);
 }
 
 // The duration is in units of 10 ms; an empty field sounds nothing but still
@@ -224,27 +185,27 @@ void CPortSetDlg::WriteDeviceMark() {
 void CPortSetDlg::Beep() {
     DeviceOp op;
     if (!op.started()) return;
-    const QByteArray duration = Hex(IDC_BEEP_TIME)->GetBytes();
+    const QByteArray duration = Hex(kBeepTime)->GetBytes();
     if (!duration.isEmpty() &&
-        !op.call("rf_beep", TheDriver().rf_beep(0, static_cast<unsigned char>(duration[0]))))
+        !op.call<&CReaderDriver::rf_beep>(kDev, static_cast<unsigned char>(duration[0])))
         return;
-    op.succeed(54);
+    op.succeed(MsgId::BeepSet);
 }
 
 void CPortSetDlg::SetAntenna() {
-    const bool on = IsChecked(IDC_ANTENNA_ON);
+    const bool on = IsChecked(kAntennaOn);
     DeviceOp op;
     if (!op.started()) return;
-    if (!op.call("rf_antenna_sta", TheDriver().rf_antenna_sta(0, on ? 1 : 0))) return;
-    op.succeed(55);
+    if (!op.call<&CReaderDriver::rf_antenna_sta>(kDev, static_cast<unsigned char>(on ? 1 : 0))) return;
+    op.succeed(MsgId::AntennaSet);
 }
 
 void CPortSetDlg::SetLight() {
     DeviceOp op;
     if (!op.started()) return;
-    const int colour = SelectedData(IDC_LIGHT_COLOUR);
-    if (!op.call("rf_light", TheDriver().rf_light(0, static_cast<unsigned char>(colour)))) return;
-    op.succeed(56);
+    const int colour = SelectedData(kLightColour);
+    if (!op.call<&CReaderDriver::rf_light>(kDev, static_cast<unsigned char>(colour))) return;
+    op.succeed(MsgId::LightSet);
 }
 
 // The clock works without the port check: a closed port shows as the
@@ -253,7 +214,7 @@ void CPortSetDlg::ReadClock() {
     DeviceOp op(DeviceOp::NoPortCheck);
     unsigned char answer[256] = {};
     unsigned char length = 0;
-    if (!op.call("ReadTime", TheDriver().ReadTime(0, answer, &length))) return;
+    if (!op.call<&CReaderDriver::ReadTime>(kDev, answer, &length)) return;
     ClockRecord record;
     std::copy_n(answer, record.size(), record.begin());
     const ClockReading reading = DecodeClockRecord(record);
@@ -273,5 +234,5 @@ void CPortSetDlg::ReadClock() {
 void CPortSetDlg::WriteClock() {
     const ClockRecord record = EncodeClockRecord(m_datePicker->date(), m_timePicker->time());
     DeviceOp op(DeviceOp::NoPortCheck);
-    op.call("WriteTime", TheDriver().WriteTime(0, record.data()));
+    op.call<&CReaderDriver::WriteTime>(kDev, record.data());
 }

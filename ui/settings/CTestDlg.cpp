@@ -1,45 +1,38 @@
 #include "ui/settings/CTestDlg.h"
 
 #include "app/ReaderDriver.h"
+#include "resources/templates/ids/T158_TestIds.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/HexCodec.h"
 
-namespace {
-enum : int {
-    IDC_RESULTS = 1062,
-    IDC_CLEAR = 1068,
-    IDC_SEND = 1241,
-    IDC_CRC = 1243,
-    IDC_DATA = 1244,
-};
-} // namespace
+using namespace ids::test;
 
-CTestDlg::CTestDlg(QWidget *parent) : CCardPanel(158, parent) {}
+CTestDlg::CTestDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
 
 void CTestDlg::OnInitDialog() {
-    if (auto *results = Item<CResultList>(IDC_RESULTS)) results->EnableTips();
-    m_nScrollHeight = height();
+    if (auto *results = Item<CResultList>(kResults)) results->EnableTips();
+    SetScrollHeight(height());
 }
 
 void CTestDlg::OnCommand(int id) {
-    if (id == IDC_SEND) Send();
-    else if (id == IDC_CLEAR) ClearResults();
+    if (id == kSend) Send();
+    else if (id == kClear) ClearResults();
 }
 
 void CTestDlg::Send() {
     DeviceOp op;
     if (!op.started()) return;
-    const QByteArray data = HexToBytes(GetDlgItemText(IDC_DATA));
+    const QByteArray data = HexToBytes(GetDlgItemText(kData));
     if (data.isEmpty()) return;
-    const unsigned char crc = IsChecked(IDC_CRC) ? 1 : 0;
+    const unsigned char crc = IsChecked(kCrc) ? 1 : 0;
     unsigned char response[256] = {};
     unsigned char length = 0;
-    const int status = TheDriver().rf_transceive(0, crc, reinterpret_cast<const unsigned char *>(data.constData()),
-                                                 static_cast<int>(data.size()), response, &length);
-    if (!op.call("rf_transceive", status)) return;
-    Item<CResultList>(IDC_RESULTS)->AddLine(BytesToHex(response, length));
-    op.succeed(3);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    if (!op.call<&CReaderDriver::rf_transceive>(kDev, crc, bytes, static_cast<int>(data.size()), response, &length))
+        return;
+    Item<CResultList>(kResults)->AddLine(BytesToHex(response, length));
+    op.succeed(MsgId::Ok);
 }
 
-void CTestDlg::ClearResults() { Item<CResultList>(IDC_RESULTS)->ClearLines(); }
+void CTestDlg::ClearResults() { Item<CResultList>(kResults)->ClearLines(); }

@@ -1,13 +1,15 @@
 // Which card families a reader model supports, read from its model text.
 #pragma once
 
+#include "resources/templates/ids/T135_PortSetIds.h"
+
 #include <QByteArray>
 
 #include <array>
 
 // The fourteen support-card boxes, in id order.
-inline constexpr int kFirstSupportCardId = 1213;
-inline constexpr int kSupportCardCount = 14;
+inline constexpr int kFirstSupportCardId = ids::port_set::kFirstSupportCard;
+using ids::port_set::kSupportCardCount;
 
 using SupportCardFlags = std::array<bool, kSupportCardCount>;
 

@@ -2,16 +2,18 @@
 // file, and an OK button.
 #pragma once
 
+#include "resources/templates/ids/T100_AboutIds.h"
+
 #include "ui/shell/TemplateDialog.h"
 
 class CAboutDlg : public TemplateDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 100;
-    static constexpr int kVersion = 1097;
-    static constexpr int kCompany = 1098;
-    static constexpr int kWebsite = 1099;
-    static constexpr int kCopyright = 1100;
+    static constexpr int kTemplate = ids::about::kTemplate;
+    static constexpr int kVersion = ids::about::kVersion;
+    static constexpr int kCompany = ids::about::kCompany;
+    static constexpr int kWebsite = ids::about::kWebsite;
+    static constexpr int kCopyright = ids::about::kCopyright;
 
     explicit CAboutDlg(QWidget *parent = nullptr);
 };

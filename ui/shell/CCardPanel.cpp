@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "ui/shell/Background.h"
+#include "ui/shell/ControlBuilder.h"
 #include "ui/shell/CDecimalEdit.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
@@ -21,8 +22,6 @@
 #include <QScrollBar>
 
 namespace {
-const char *kCtlIdProperty = "ctlId";
-
 // Statics, buttons, check and radio buttons and group boxes show the panel's
 // background through them and write in the panel's text colour; edit fields
 // and lists keep the default colours.
@@ -65,118 +64,57 @@ bool CCardPanel::Create() {
 }
 
 QWidget *CCardPanel::CreateControl(const CtlSpec &spec) {
-    const QString text = QString::fromUtf8(spec.text ? spec.text : "");
-    const int id = spec.id;
-    QWidget *w = nullptr;
-    switch (spec.kind) {
-    case CtlKind::Static: {
-        auto *l = new QLabel(text, this);
-        Qt::Alignment a = Qt::AlignVCenter;
-        a |= (spec.style & kCenter) ? Qt::AlignHCenter : (spec.style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
-        l->setAlignment(a);
-        UsePanelColours(l);
-        w = l;
-        break;
-    }
-    case CtlKind::GroupBox: {
-        auto *g = new QGroupBox(text, this);
-        UsePanelColours(g);
-        w = g;
-        break;
-    }
+    QWidget *w = BuildControl(spec, this);
+    ConnectControl(w, spec.kind, spec.id);
+    if (spec.id != IDC_STATIC) m_controls[spec.id] = w;
+    return w;
+}
+
+// Every control event reaches the panel's handler named after what happened.
+void CCardPanel::ConnectControl(QWidget *w, CtlKind kind, int id) {
+    switch (kind) {
+    case CtlKind::Static:
+    case CtlKind::GroupBox: UsePanelColours(w); break;
     case CtlKind::Button: {
-        auto *b = new QPushButton(text, this);
+        auto *b = static_cast<QPushButton *>(w);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
-        w = b;
         break;
     }
-    case CtlKind::CheckBox: {
-        auto *c = new QCheckBox(text, this);
-        UsePanelColours(c);
-        connect(c, &QCheckBox::clicked, this, [this, id] { OnCommand(id); });
-        w = c;
-        break;
-    }
+    case CtlKind::CheckBox:
     case CtlKind::Radio: {
-        auto *r = new QRadioButton(text, this);
-        r->setAutoExclusive(false); // exclusivity comes from its button group
-        UsePanelColours(r);
-        connect(r, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
-        w = r;
+        auto *b = static_cast<QAbstractButton *>(w);
+        // A radio's exclusivity comes from its button group.
+        if (kind == CtlKind::Radio) b->setAutoExclusive(false);
+        UsePanelColours(b);
+        connect(b, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
         break;
     }
     case CtlKind::Edit:
-    case CtlKind::DecimalEdit: {
-        QLineEdit *e = spec.kind == CtlKind::Edit ? new QLineEdit(text, this) : new CDecimalEdit(this);
-        if (spec.limit > 0) e->setMaxLength(spec.limit);
-        e->setReadOnly(spec.style & kReadOnly);
-        connect(e, &QLineEdit::textChanged, this, [this, id] { OnEditChange(id); });
-        w = e;
+    case CtlKind::DecimalEdit:
+    case CtlKind::HexEdit:
+        connect(static_cast<QLineEdit *>(w), &QLineEdit::textChanged, this, [this, id] { OnEditChange(id); });
         break;
-    }
-    case CtlKind::HexEdit: {
-        auto *h = new CHexEdit(this);
-        if (spec.limit > 0) h->SetByteLimit(spec.limit);
-        h->setReadOnly(spec.style & kReadOnly);
-        connect(h, &QLineEdit::textChanged, this, [this, id] { OnEditChange(id); });
-        w = h;
+    case CtlKind::ComboList:
+        connect(static_cast<QComboBox *>(w), &QComboBox::activated, this, [this, id] { OnSelChange(id); });
         break;
-    }
-    case CtlKind::ComboList: {
-        auto *c = new QComboBox(this);
-        c->setEditable(false);
-        connect(c, &QComboBox::activated, this, [this, id] { OnSelChange(id); });
-        w = c;
+    case CtlKind::ListBox:
+        connect(static_cast<QListWidget *>(w), &QListWidget::itemSelectionChanged, this,
+                [this, id] { OnSelChange(id); });
         break;
-    }
-    case CtlKind::ListBox: {
-        auto *l = new QListWidget(this);
-        connect(l, &QListWidget::itemSelectionChanged, this, [this, id] { OnSelChange(id); });
-        w = l;
-        break;
-    }
-    case CtlKind::ResultList: {
-        auto *r = new CResultList(this);
-        connect(r, &CResultList::LineDoubleClicked, this,
+    case CtlKind::ResultList:
+        connect(static_cast<CResultList *>(w), &CResultList::LineDoubleClicked, this,
                 [this, id](const QString &line) { OnResultLine(id, line); });
-        w = r;
+        break;
+    case CtlKind::HexView: break;
+    case CtlKind::ScrollBar:
+        connect(static_cast<QScrollBar *>(w), &QScrollBar::valueChanged, this, [this, id] { OnSelChange(id); });
+        break;
+    case CtlKind::MultiEdit:
+        connect(static_cast<QPlainTextEdit *>(w), &QPlainTextEdit::textChanged, this,
+                [this, id] { OnEditChange(id); });
         break;
     }
-    case CtlKind::HexView: {
-        auto *v = new CHexView(this);
-        if (spec.style & kBold) v->SetBold(true);
-        w = v;
-        break;
-    }
-    case CtlKind::ScrollBar: {
-        auto *s = new QScrollBar((spec.style & kHorizontal) ? Qt::Horizontal : Qt::Vertical, this);
-        connect(s, &QScrollBar::valueChanged, this, [this, id] { OnSelChange(id); });
-        w = s;
-        break;
-    }
-    case CtlKind::MultiEdit: {
-        auto *m = new QPlainTextEdit(text, this);
-        m->setReadOnly(spec.style & kReadOnly);
-        connect(m, &QPlainTextEdit::textChanged, this, [this, id] { OnEditChange(id); });
-        w = m;
-        break;
-    }
-    }
-    w->setGeometry(DluToPixels(spec.x, spec.y, spec.w, spec.h));
-    w->setProperty(kCtlIdProperty, id);
-    if (spec.style & kBold) {
-        QFont f = w->font();
-        f.setBold(true);
-        w->setFont(f);
-    }
-    if (spec.style & kDisabled) w->setEnabled(false);
-    if (spec.style & kHidden) w->hide();
-    if (id != IDC_STATIC) {
-        w->setObjectName(QString::number(id));
-        m_controls[id] = w;
-    }
-    return w;
 }
 
 QWidget *CCardPanel::GetDlgItem(int id) const {

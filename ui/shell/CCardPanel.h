@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ui/shell/CGroupFrame.h"
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
 #include <QByteArray>
 #include <QPixmap>
@@ -34,7 +34,8 @@ public:
     bool Create();
 
     int TemplateId() const { return m_templateId; }
-    int m_nScrollHeight = 0;
+    // The height the host view scrolls over (0 until the panel sets it).
+    int ScrollHeight() const { return m_nScrollHeight; }
 
     // The control with this id (nullptr when absent), optionally as a type.
     QWidget *GetDlgItem(int id) const;
@@ -74,10 +75,11 @@ public:
     // Layout step of the panels that fill the view; default does nothing.
     virtual void LayoutForScreen(int screenWidth);
 
-    // Whether the panel tiles the background picture (default true).
-    bool m_bTileBackground = true;
-
 protected:
+    void SetScrollHeight(int height) { m_nScrollHeight = height; }
+    // Whether the panel tiles the background picture (default true).
+    void SetTileBackground(bool tile) { m_bTileBackground = tile; }
+
     virtual void OnInitDialog() {}
     virtual void OnCommand(int id) { Q_UNUSED(id); }        // button, check box, radio clicked
     virtual void OnSelChange(int id) { Q_UNUSED(id); }      // drop-down or list selection changed
@@ -89,8 +91,11 @@ protected:
 
 private:
     QWidget *CreateControl(const CtlSpec &spec);
+    void ConnectControl(QWidget *w, CtlKind kind, int id);
     int m_templateId;
     const DialogTemplate *m_template;
     std::map<int, QWidget *> m_controls;
     std::vector<CGroupFrame> m_frames;
+    int m_nScrollHeight = 0;
+    bool m_bTileBackground = true;
 };

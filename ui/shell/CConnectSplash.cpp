@@ -78,5 +78,5 @@ void CConnectSplash::paintEvent(QPaintEvent *) {
     font.setWeight(QFont::Normal);
     p.setFont(font);
     p.setPen(kTextColour);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Msg(2));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Msg(MsgId::Connecting));
 }

@@ -204,7 +204,7 @@ int CMainFrame::OpenPort() {
 }
 
 // After an open: a failure is reported as failMessage.
-bool CMainFrame::SettlePortState(int status, int failMessage) {
+bool CMainFrame::SettlePortState(int status, MsgId failMessage) {
     if (status != 0) ReportErrorText(Msg(failMessage));
     return status == 0;
 }
@@ -214,16 +214,16 @@ void CMainFrame::ConnectAtStartup() {
     splash.ShowNow();
     const int status = OpenPort();
     AddLogLine(QStringLiteral("rf_init_com"), status);
-    SettlePortState(status, 5);
+    SettlePortState(status, MsgId::PortNotOpen);
 }
 
 void CMainFrame::Connect() {
-    if (SettlePortState(OpenPort(), 64)) ReportStatusText(Msg(49));
+    if (SettlePortState(OpenPort(), MsgId::OpenPortFailed)) ReportStatusText(Msg(MsgId::Connected));
 }
 
 void CMainFrame::Disconnect() {
     ThePort().Close();
-    ReportStatusText(Msg(63));
+    ReportStatusText(Msg(MsgId::Disconnected));
 }
 
 void CMainFrame::UpdateCommandStates() {

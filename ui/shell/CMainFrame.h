@@ -5,6 +5,7 @@
 // of every panel arrive here.
 #pragma once
 
+#include "ui/shell/Messages.h"
 #include "ui/shell/PanelFactory.h"
 #include "ui/shell/Reporting.h"
 
@@ -85,7 +86,7 @@ private:
     void SetTitle();
     void SetCardChecked(int code, bool checked);
     void ApplyIdealHeights();
-    bool SettlePortState(int status, int failMessage);
+    bool SettlePortState(int status, MsgId failMessage);
     int OpenPort();
 
     BackgroundChooser m_chooseBackground;

@@ -46,7 +46,7 @@ void CProcessView::DrawLines(CLogSurface &surface, const std::vector<LogLine> &l
     for (size_t i = from; i < lines.size(); ++i) {
         const LogLine &line = lines[i];
         const int top = kLinePitch * static_cast<int>(i);
-        const QString outcome = line.status != 0 ? MsgF(1, line.status) : Msg(0);
+        const QString outcome = line.status != 0 ? MsgF(MsgId::CallFailedCode, line.status) : Msg(MsgId::CallOk);
         // Glyphs may reach a little past the line's own 22 rows.
         surface.Draw(top - kLinePitch, top + 2 * kLinePitch, [&](QPainter &painter) {
             painter.setFont(font);

@@ -75,7 +75,7 @@ void CTolvaneView::PlacePanel(PanelPlacement placement, int screenWidth) {
 // Width 100 and the panel's height, or 100 when there is no panel, when it
 // reports no height, or when it fits in the pane.
 void CTolvaneView::UpdateScrollSizes() {
-    int height = m_panel ? m_panel->m_nScrollHeight : 0;
+    int height = m_panel ? m_panel->ScrollHeight() : 0;
     if (height < 1 || height <= viewport()->height()) height = kMinimumScroll;
     SetScrollSizes(kMinimumScroll, height);
 }

@@ -9,32 +9,32 @@ namespace {
 // Indexed by code. Note the space in "Mifare_ Std S70" and the trailing one
 // of "Mifare_Pro(X) ": the names are shown as they have always been.
 constexpr std::array<CardType, kCardTypeCount> kCardTypes = {{
-    {0, 32787, "Mifare_UltraLight", "Mifare_UltraLight"},
-    {1, 32774, "Mifare_Std S50", "Mifare_Std S50"},
-    {2, 32810, "Mifare_Std S70", "Mifare_ Std S70"},
-    {3, 32776, "AT88RF020", "AT88RF020"},
-    {4, 32788, "SR176", "SR176"},
-    {5, 32789, "SRIX4K", "SRIX4K"},
-    {6, 32786, "Mifare_Pro(X)", "Mifare_Pro(X) "},
-    {7, 32811, "SmartCard", "SmartCard"},
-    {8, 32815, "TRH1064", "TRH1064"},
-    {9, 32790, "Tag_it", "Tag_it"},
-    {10, 32812, "I.CODE SLI", "I.CODE SLI"},
-    {11, 32780, "SAM", "SAM"},
-    {12, 32792, "CPU 卡", "CPU Card"},
-    {13, 32793, "AT24C01", "AT24C01"},
-    {14, 32794, "AT24C02", "AT24C02"},
-    {15, 32795, "AT24C04", "AT24C04"},
-    {16, 32796, "AT24C08", "AT24C08"},
-    {17, 32797, "AT24C16", "AT24C16"},
-    {18, 32798, "AT24C32", "AT24C32"},
-    {19, 32799, "AT24C64", "AT24C64"},
-    {20, 32800, "AT88SC1608", "AT88SC1608"},
-    {21, 32802, "SHC1102", "SHC1102"},
-    {22, 32804, "SRF55V02P", "SRF55V02P"},
-    {23, 32805, "SRF55V10P", "SRF55V10P"},
-    {24, 32813, "Mifare_DesFire", "Mifare_DesFire"},
-    {25, 32814, "test", "Test"},
+    {Code(CardCode::UltraLight), 32787, "Mifare_UltraLight", "Mifare_UltraLight"},
+    {Code(CardCode::MifareS50), 32774, "Mifare_Std S50", "Mifare_Std S50"},
+    {Code(CardCode::MifareS70), 32810, "Mifare_Std S70", "Mifare_ Std S70"},
+    {Code(CardCode::At88rf020), 32776, "AT88RF020", "AT88RF020"},
+    {Code(CardCode::Sr176), 32788, "SR176", "SR176"},
+    {Code(CardCode::Srix4k), 32789, "SRIX4K", "SRIX4K"},
+    {Code(CardCode::MifarePro), 32786, "Mifare_Pro(X)", "Mifare_Pro(X) "},
+    {Code(CardCode::SmartCard), 32811, "SmartCard", "SmartCard"},
+    {Code(CardCode::Trh1064), 32815, "TRH1064", "TRH1064"},
+    {Code(CardCode::TagIt), 32790, "Tag_it", "Tag_it"},
+    {Code(CardCode::IcodeSli), 32812, "I.CODE SLI", "I.CODE SLI"},
+    {Code(CardCode::Sam), 32780, "SAM", "SAM"},
+    {Code(CardCode::CpuCard), 32792, "CPU 卡", "CPU Card"},
+    {Code(CardCode::At24c01), 32793, "AT24C01", "AT24C01"},
+    {Code(CardCode::At24c02), 32794, "AT24C02", "AT24C02"},
+    {Code(CardCode::At24c04), 32795, "AT24C04", "AT24C04"},
+    {Code(CardCode::At24c08), 32796, "AT24C08", "AT24C08"},
+    {Code(CardCode::At24c16), 32797, "AT24C16", "AT24C16"},
+    {Code(CardCode::At24c32), 32798, "AT24C32", "AT24C32"},
+    {Code(CardCode::At24c64), 32799, "AT24C64", "AT24C64"},
+    {Code(CardCode::At88sc1608), 32800, "AT88SC1608", "AT88SC1608"},
+    {Code(CardCode::Shc1102), 32802, "SHC1102", "SHC1102"},
+    {Code(CardCode::Srf55v02p), 32804, "SRF55V02P", "SRF55V02P"},
+    {Code(CardCode::Srf55v10p), 32805, "SRF55V10P", "SRF55V10P"},
+    {Code(CardCode::MifareDesfire), 32813, "Mifare_DesFire", "Mifare_DesFire"},
+    {Code(CardCode::Test), 32814, "test", "Test"},
 }};
 
 // The settings panel's name in each language, as its menu entry reads.
@@ -42,13 +42,45 @@ constexpr const char *kSettingsTitle[kLanguageCount] = {"设置", "Port Set"};
 
 // AT88SC1608 and the AT24C entries are not offered: those panels are reached
 // only through a stored CurCard.
-constexpr CardMenuFlag kIso14443A[] = {{21, true}, {0, true}, {1, true}, {2, true}, {24, true}, {6, true}};
-constexpr CardMenuFlag kIso14443B[] = {{4, true}, {5, true}, {3, true}, {7, true}, {8, true}};
-constexpr CardMenuFlag kIso15693[] = {{10, true}, {9, true}, {22, true}, {23, true}};
-constexpr CardMenuFlag kIso7816[] = {{20, false}, {12, true}};
-constexpr CardMenuFlag kAt24[] = {{13, false}, {14, false}, {15, false}, {16, false},
-                                  {17, false}, {18, false}, {19, false}};
-constexpr CardMenuFlag kSam = {11, true};
+constexpr CardMenuFlag kIso14443A[] = {
+    {Code(CardCode::Shc1102), true},
+    {Code(CardCode::UltraLight), true},
+    {Code(CardCode::MifareS50), true},
+    {Code(CardCode::MifareS70), true},
+    {Code(CardCode::MifareDesfire), true},
+    {Code(CardCode::MifarePro), true},
+};
+constexpr CardMenuFlag kIso14443B[] = {
+    {Code(CardCode::Sr176), true},
+    {Code(CardCode::Srix4k), true},
+    {Code(CardCode::At88rf020), true},
+    {Code(CardCode::SmartCard), true},
+    {Code(CardCode::Trh1064), true},
+};
+constexpr CardMenuFlag kIso15693[] = {
+    {Code(CardCode::IcodeSli), true},
+    {Code(CardCode::TagIt), true},
+    {Code(CardCode::Srf55v02p), true},
+    {Code(CardCode::Srf55v10p), true},
+};
+constexpr CardMenuFlag kIso7816[] = {{Code(CardCode::At88sc1608), false}, {Code(CardCode::CpuCard), true}};
+constexpr CardMenuFlag kAt24[] = {
+    {Code(CardCode::At24c01), false},
+    {Code(CardCode::At24c02), false},
+    {Code(CardCode::At24c04), false},
+    {Code(CardCode::At24c08), false},
+    {Code(CardCode::At24c16), false},
+    {Code(CardCode::At24c32), false},
+    {Code(CardCode::At24c64), false},
+};
+constexpr CardMenuFlag kSam = {Code(CardCode::Sam), true};
+
+constexpr bool IndexedByCode() {
+    for (size_t i = 0; i < kCardTypes.size(); ++i)
+        if (kCardTypes[i].code != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(IndexedByCode());
 } // namespace
 
 const CardType *FindCardType(int code) {

@@ -8,7 +8,41 @@
 
 #include <span>
 
-inline constexpr int kSettingsCardType = 255; // the port settings panel
+// Card type codes by card.
+enum class CardCode : int {
+    UltraLight = 0,
+    MifareS50 = 1,
+    MifareS70 = 2,
+    At88rf020 = 3,
+    Sr176 = 4,
+    Srix4k = 5,
+    MifarePro = 6,
+    SmartCard = 7,
+    Trh1064 = 8,
+    TagIt = 9,
+    IcodeSli = 10,
+    Sam = 11,
+    CpuCard = 12,
+    At24c01 = 13,
+    At24c02 = 14,
+    At24c04 = 15,
+    At24c08 = 16,
+    At24c16 = 17,
+    At24c32 = 18,
+    At24c64 = 19,
+    At88sc1608 = 20,
+    Shc1102 = 21,
+    Srf55v02p = 22,
+    Srf55v10p = 23,
+    MifareDesfire = 24,
+    Test = 25,
+    Settings = 255, // the port settings panel
+};
+
+// The number a card code stands for (the CurCard setting, the panel table).
+constexpr int Code(CardCode code) { return static_cast<int>(code); }
+
+inline constexpr int kSettingsCardType = Code(CardCode::Settings);
 inline constexpr int kCardTypeCount = 26;     // codes 0 to 25
 
 struct CardType {

@@ -1,25 +1,27 @@
 #include "ui/shell/DeviceOp.h"
 
 #include "ui/shell/CReaderPort.h"
-#include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
 
 DeviceOp::DeviceOp(PortCheck check) : m_started(true) {
     ClearLog();
     if (check == CheckPort && !ThePort().IsOpen()) {
-        ReportErrorText(Msg(5));
+        ReportErrorText(Msg(MsgId::PortNotOpen));
         m_started = false;
     }
 }
 
-bool DeviceOp::call(const char *name, int status) {
-    AddLogLine(name, status);
-    return callUnlogged(name, status);
+bool DeviceOp::check(const char *name, int status, CallLog log, const QString *reportName) {
+    const bool listed = log == CallLog::Always || (log == CallLog::OnSuccess && status == 0);
+    if (listed) AddLogLine(name, status);
+    if (status == 0) return true;
+    if (reportName) ReportCallResult(status, reportName->toUtf8().constData());
+    else ReportCallResult(status, name);
+    return false;
 }
 
-bool DeviceOp::callUnlogged(const char *name, int status) {
-    if (status != 0) ReportCallResult(status, name);
-    return status == 0;
+void DeviceOp::failWrongLength(const QString &name) {
+    ReportErrorText(QStringLiteral("0") + Msg(MsgId::FunctionLabel) + name);
 }
 
-void DeviceOp::succeed(int message) { ReportStatusText(Msg(message)); }
+void DeviceOp::succeed(MsgId message) { ReportStatusText(Msg(message)); }

@@ -1,13 +1,32 @@
-// One device operation: clear the log, refuse when the port is closed, then
-// log every driver call and stop with a report at the first failure.
+// One device operation of a panel: clear the log, refuse when the port is
+// closed, then call driver entries and stop with a report at the first
+// failure. The name logged and reported for a call is the entry's name in
+// the driver's interface list.
 //
 //   DeviceOp op;
 //   if (!op.started()) return;
-//   if (!op.call("rf_halt", drv.rf_halt(0))) return;
-//   op.succeed(3);
+//   if (!op.call<&CReaderDriver::rf_halt>(kDev)) return;
+//   op.succeed(MsgId::Ok);
 #pragma once
 
+#include "app/ReaderDriver.h"
+#include "ui/shell/DriverEntry.h"
+#include "ui/shell/Messages.h"
+
 #include <QString>
+
+#include <utility>
+
+// Whether a call is listed in the log pane. A failure is always reported on
+// the hint line, whatever the policy.
+enum class CallLog {
+    Always,    // every call is listed with its status
+    Never,     // nothing is listed; only a failure shows, on the hint line
+    OnSuccess, // only a successful call is listed; a failure is only reported
+};
+
+// The device address every panel talks to.
+inline constexpr int kDev = 0;
 
 class DeviceOp {
 public:
@@ -16,13 +35,44 @@ public:
     explicit DeviceOp(PortCheck check = CheckPort);
 
     bool started() const { return m_started; }
-    // Logs the call; a non-zero status is reported with the name. True on 0.
-    bool call(const char *name, int status);
-    // Reports a non-zero status with the name without logging the call.
-    bool callUnlogged(const char *name, int status);
-    // Reports message n of the table as the outcome.
-    void succeed(int message);
+
+    // Calls the driver entry with the arguments; logs it as the policy says
+    // (default: always) and reports a non-zero status with the entry's name.
+    // True on status 0.
+    template <auto Entry, class... Args>
+    bool call(Args &&...args) {
+        return call<Entry>(CallLog::Always, std::forward<Args>(args)...);
+    }
+    template <auto Entry, class... Args>
+    bool call(CallLog log, Args &&...args) {
+        static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
+        const int status = (TheDriver().*Entry)(std::forward<Args>(args)...);
+        return check(kDriverEntryName<Entry>, status, log);
+    }
+    // As call, but a failure is reported under another name (the entry's
+    // own name is still the one logged).
+    template <auto Entry, class... Args>
+    bool callReportedAs(const QString &reportName, Args &&...args) {
+        static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
+        const int status = (TheDriver().*Entry)(std::forward<Args>(args)...);
+        return check(kDriverEntryName<Entry>, status, CallLog::Always, &reportName);
+    }
+
+    // Logs and checks, as call does, the status of an entry that another
+    // object called (the port owner calls rf_init_com).
+    template <auto Entry>
+    bool record(int status, CallLog log = CallLog::Always) {
+        static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
+        return check(kDriverEntryName<Entry>, status, log);
+    }
+
+    // The call succeeded but its answer has the wrong length: reported as a
+    // failed call with status 0 and the name, with the question beep.
+    void failWrongLength(const QString &name);
+    // Reports message m of the table as the outcome.
+    void succeed(MsgId message);
 
 private:
+    bool check(const char *name, int status, CallLog log, const QString *reportName = nullptr);
     bool m_started;
 };

@@ -12,7 +12,7 @@ void SetHint(const QString &text) {
 }
 
 QString WithFunctionName(QString text, const char *name) {
-    if (name) text += Msg(4) + QString::fromUtf8(name);
+    if (name) text += Msg(MsgId::FunctionLabel) + QString::fromUtf8(name);
     return text;
 }
 } // namespace
@@ -26,7 +26,7 @@ void ReportCallResult(int status, const char *name) {
         platform::MessageBeep(platform::MB_ICONQUESTION);
         return;
     }
-    SetHint(WithFunctionName(Msg(3), name));
+    SetHint(WithFunctionName(Msg(MsgId::Ok), name));
 }
 
 void ReportErrorText(const QString &text) {

@@ -1,54 +1,39 @@
 #include "ui/shell/TemplateDialog.h"
 
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
+#include "ui/shell/ControlBuilder.h"
 
-#include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace {
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
-
-QWidget *MakeStatic(const CtlSpec &spec, QWidget *parent) {
-    auto *label = new QLabel(QString::fromUtf8(spec.text), parent);
-    Qt::Alignment a = Qt::AlignVCenter;
-    a |= (spec.style & kCenter) ? Qt::AlignHCenter : (spec.style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
-    label->setAlignment(a);
-    return label;
-}
 } // namespace
 
-TemplateDialog::TemplateDialog(int templateId, QWidget *parent) : QDialog(parent) {
+TemplateDialog::TemplateDialog(int templateId, QWidget *parent)
+    : TemplateDialog(FindTemplate(templateId), parent) {}
+
+TemplateDialog::TemplateDialog(const DialogTemplate *dialogTemplate, QWidget *parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (const DialogTemplate *t = FindTemplate(templateId)) Build(*t);
+    if (dialogTemplate) Build(*dialogTemplate);
 }
 
 void TemplateDialog::Build(const DialogTemplate &t) {
     setFixedSize(DluToPixels(0, 0, t.w, t.h).size());
     for (const CtlSpec &spec : t.controls) {
-        QWidget *w = nullptr;
-        switch (spec.kind) {
-        case CtlKind::Button: {
-            auto *b = new QPushButton(QString::fromUtf8(spec.text), this);
-            if (spec.id == kIdOk) {
-                b->setDefault(true);
-                connect(b, &QPushButton::clicked, this, &QDialog::accept);
-            } else if (spec.id == kIdCancel) {
-                connect(b, &QPushButton::clicked, this, &QDialog::reject);
-            }
-            w = b;
-            break;
-        }
-        case CtlKind::ListBox: w = new QListWidget(this); break;
-        default: w = MakeStatic(spec, this); break;
-        }
-        w->setGeometry(DluToPixels(spec.x, spec.y, spec.w, spec.h));
-        w->setProperty("ctlId", spec.id);
-        if (spec.id != IDC_STATIC) {
-            w->setObjectName(QString::number(spec.id));
-            m_controls[spec.id] = w;
-        }
+        QWidget *w = BuildControl(spec, this);
+        if (auto *b = qobject_cast<QPushButton *>(w)) ConnectButton(b, spec.id);
+        if (spec.id != IDC_STATIC) m_controls[spec.id] = w;
+    }
+}
+
+// Button 1 is OK (the default) and button 2 Cancel.
+void TemplateDialog::ConnectButton(QPushButton *button, int id) {
+    if (id == kIdOk) {
+        button->setDefault(true);
+        connect(button, &QPushButton::clicked, this, &QDialog::accept);
+    } else if (id == kIdCancel) {
+        connect(button, &QPushButton::clicked, this, &QDialog::reject);
     }
 }
 

@@ -1,5 +1,5 @@
 // TemplateDialog: a modal dialog whose controls come from a dialog template
-// (statics, buttons, list boxes), each findable by its id. Button 1 is OK
+// (any kind, built as card panels build theirs), each findable by its id. Button 1 is OK
 // and button 2 Cancel, as in every dialog of the program.
 #pragma once
 
@@ -8,11 +8,14 @@
 #include <map>
 
 struct DialogTemplate;
+class QPushButton;
 
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:
     TemplateDialog(int templateId, QWidget *parent = nullptr);
+    // A dialog built from a template that is not in the index (tests).
+    explicit TemplateDialog(const DialogTemplate *dialogTemplate, QWidget *parent = nullptr);
 
     // The control with this id; nullptr when absent.
     QWidget *Control(int id) const;
@@ -21,5 +24,6 @@ public:
 
 private:
     void Build(const DialogTemplate &t);
+    void ConnectButton(QPushButton *button, int id);
     std::map<int, QWidget *> m_controls;
 };

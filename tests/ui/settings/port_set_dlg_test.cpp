@@ -122,7 +122,7 @@ TEST_F(PortSetDlgTest, TheEightGroupBoxesBecomeDrawnFramesWithTheirCaptions) {
             EXPECT_TRUE(dlg->GetDlgItem(1097 + i)->isHidden());
         }
     }
-    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+    EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
 TEST_F(PortSetDlgTest, ListsStartFromTheStoredSettings) {

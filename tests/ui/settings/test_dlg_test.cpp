@@ -1,5 +1,6 @@
 // The raw transceive test panel on a scripted driver: what is sent, with or
 // without the CRC, and the list of responses.
+#include "resources/templates/ids/T158_TestIds.h"
 #include "ui/settings/CTestDlg.h"
 
 #include "support/PortState.h"
@@ -20,6 +21,8 @@
 using testing_support::RecordingHost;
 using testing_support::RecordingSink;
 using testing_support::ScriptedDriver;
+
+using namespace ids::test;
 
 namespace {
 
@@ -49,7 +52,7 @@ protected:
         dlg.reset();
         testing_support::SetPortOpen(false);
     }
-    CResultList *Results() const { return dlg->Item<CResultList>(1062); }
+    CResultList *Results() const { return dlg->Item<CResultList>(kResults); }
     QStringList Lines() const {
         QStringList out;
         for (int i = 0; i < Results()->LineCount(); ++i) out << Results()->LineAt(i);
@@ -61,8 +64,8 @@ protected:
         return rows;
     }
     void Send(const char *hex) {
-        dlg->SetDlgItemText(1244, hex);
-        dlg->Click(1241);
+        dlg->SetDlgItemText(kData, hex);
+        dlg->Click(kSend);
     }
 
     RecordingHost host;
@@ -73,12 +76,12 @@ protected:
 };
 
 TEST_F(TestDlgTest, StartsEmptyWithTheCrcOff) {
-    EXPECT_FALSE(dlg->IsChecked(1243));
+    EXPECT_FALSE(dlg->IsChecked(kCrc));
     EXPECT_EQ(Results()->LineCount(), 0);
-    EXPECT_EQ(dlg->GetDlgItemText(1218), QStringLiteral("发送数据"));
-    EXPECT_EQ(dlg->GetDlgItemText(1219), QStringLiteral("返回结果"));
-    EXPECT_EQ(dlg->GetDlgItemText(1068), QStringLiteral("清除结果"));
-    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+    EXPECT_EQ(dlg->GetDlgItemText(kDataLabel), QStringLiteral("发送数据"));
+    EXPECT_EQ(dlg->GetDlgItemText(kResultsLabel), QStringLiteral("返回结果"));
+    EXPECT_EQ(dlg->GetDlgItemText(kClear), QStringLiteral("清除结果"));
+    EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
 TEST_F(TestDlgTest, SendsTheBytesAndListsTheResponse) {
@@ -97,12 +100,12 @@ TEST_F(TestDlgTest, SendsTheBytesAndListsTheResponse) {
 }
 
 TEST_F(TestDlgTest, TheCrcBoxChangesOnlyTheFlag) {
-    dlg->Click(1243);
+    dlg->Click(kCrc);
     Send("3000");
     EXPECT_EQ(drv.calls[0].args, (Args{0, 1, 2}));
     EXPECT_EQ(sent, QByteArray("\x30\x00", 2));
     EXPECT_EQ(Lines(), QStringList{"0030"});
-    EXPECT_EQ(dlg->GetDlgItemText(1244), QStringLiteral("3000"));
+    EXPECT_EQ(dlg->GetDlgItemText(kData), QStringLiteral("3000"));
 }
 
 TEST_F(TestDlgTest, AnEmptyResponseIsAnEmptyLine) {
@@ -143,7 +146,7 @@ TEST_F(TestDlgTest, NothingIsSentWithoutDataOrWithThePortClosed) {
 TEST_F(TestDlgTest, ClearEmptiesTheList) {
     Send("26");
     Send("52");
-    dlg->Click(1068);
+    dlg->Click(kClear);
     EXPECT_EQ(Results()->LineCount(), 0);
     EXPECT_TRUE(drv.names() == (Names{"rf_transceive", "rf_transceive"})) << "clearing talks to no reader";
 }

@@ -26,6 +26,7 @@ namespace frame_test {
 class LayoutPanel : public CCardPanel {
 public:
     using CCardPanel::CCardPanel;
+    using CCardPanel::SetScrollHeight;
     void LayoutForScreen(int screenWidth) override { layoutWidth = screenWidth; }
     int layoutWidth = -1;
 };
@@ -50,7 +51,7 @@ struct TestFactory {
             auto it = panels.find(code);
             if (it == panels.end()) return {};
             auto *panel = new LayoutPanel(&kSmallTemplate, parent);
-            panel->m_nScrollHeight = it->second.scrollHeight;
+            panel->SetScrollHeight(it->second.scrollHeight);
             panel->move(it->second.templatePos);
             return {panel, it->second.placement};
         };

@@ -6,7 +6,7 @@
 #include "app/CTolvaneApp.h"
 #include "app/ReaderDriver.h"
 #include "support/PortState.h"
-#include "ui/panels/PanelTable.h"
+#include "ui/main/PanelTable.h"
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/CStatusPanelBar.h"
 #include "ui/shell/CTolvaneView.h"

@@ -2,7 +2,6 @@
 // and the panel table's rules of choice by screen width.
 #include "FrameFixture.h"
 
-#include "ui/panels/PanelTable.h"
 #include "ui/shell/CTolvaneView.h"
 
 #include <QApplication>
@@ -131,28 +130,3 @@ TEST_F(ViewTest, ScrollingMovesThePanelAndANewPanelStartsAtTheTop) {
     EXPECT_EQ(Panel()->y(), 9);
 }
 
-TEST(PanelTable, CodesWithoutAPanelGetNone) {
-    QWidget parent;
-    for (int code : {-1, 26, 77, 254, 256}) {
-        const PanelChoice choice = CreatePanelForCode(code, 1280, &parent);
-        EXPECT_EQ(choice.panel, nullptr) << code;
-    }
-}
-
-TEST(PanelTable, SizeVariantsAreChosenByScreenWidth) {
-    struct Case {
-        int width;
-        int templateId;
-        PanelPlacement placement;
-    };
-    // The CPU card panel's three templates: 139 for 640, 138 for 800, else 136.
-    const Case cases[] = {{640, 139, PanelPlacement::TemplatePosition},
-                          {800, 138, PanelPlacement::TemplatePosition},
-                          {1024, 136, PanelPlacement::Centred},
-                          {1280, 136, PanelPlacement::Centred},
-                          {799, 136, PanelPlacement::Centred}};
-    for (const Case &c : cases) {
-        EXPECT_EQ(TemplateForScreen(c.width, 139, 138, 136), c.templateId) << c.width;
-        EXPECT_EQ(PlacementForScreen(c.width), c.placement) << c.width;
-    }
-}

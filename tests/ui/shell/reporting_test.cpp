@@ -2,6 +2,7 @@
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
+#include "support/ScriptedDriver.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
@@ -10,6 +11,7 @@
 
 using testing_support::RecordingHost;
 using testing_support::RecordingSink;
+using testing_support::ScriptedDriver;
 
 namespace {
 
@@ -81,11 +83,15 @@ TEST(DeviceOpTest, ClosedPortRefusesWithM5AndLeavesTheLogEmpty) {
 TEST(DeviceOpTest, LogsEveryCallAndReportsTheFirstFailure) {
     RecordingHost host;
     RecordingSink sink;
+    ScriptedDriver drv;
+    drv.setStatus("rf_anticoll", 3);
     testing_support::SetPortOpen(true);
     DeviceOp op;
     ASSERT_TRUE(op.started());
-    EXPECT_TRUE(op.call("rf_request", 0));
-    EXPECT_FALSE(op.call("rf_anticoll", 3));
+    uint16_t atq = 0;
+    unsigned char serial[256] = {}, length = 0;
+    EXPECT_TRUE(op.call<&CReaderDriver::rf_request>(kDev, 0x52, &atq));
+    EXPECT_FALSE(op.call<&CReaderDriver::rf_anticoll>(kDev, 4, serial, &length));
     EXPECT_EQ(sink.hint, "Error: 3 ,函数: rf_anticoll");
     ASSERT_EQ(sink.log.size(), 2u);
     EXPECT_EQ(sink.log[1], std::make_pair(QString("rf_anticoll"), 3));
@@ -95,26 +101,31 @@ TEST(DeviceOpTest, LogsEveryCallAndReportsTheFirstFailure) {
 TEST(DeviceOpTest, UnloggedFailureIsReportedButNotListed) {
     RecordingHost host;
     RecordingSink sink;
+    ScriptedDriver drv;
+    drv.setStatus("rf_M1_write", 9);
     DeviceOp op(DeviceOp::NoPortCheck);
     ASSERT_TRUE(op.started());
-    EXPECT_FALSE(op.callUnlogged("rf_M1_write", 9));
+    const unsigned char block[16] = {};
+    EXPECT_FALSE(op.call<&CReaderDriver::rf_M1_write>(CallLog::OnSuccess, kDev, 4, block));
     EXPECT_TRUE(sink.log.empty());
     EXPECT_EQ(sink.hint, "Error: 9 ,函数: rf_M1_write");
-    op.succeed(15);
+    op.succeed(MsgId::WriteDone);
     EXPECT_EQ(sink.hint, "写卡操作成功");
 }
 
 TEST(DeviceOpTest, SecondOperationClearsTheFirstOnesLines) {
     RecordingHost host;
     RecordingSink sink;
+    ScriptedDriver drv;
     testing_support::SetPortOpen(true);
     {
         DeviceOp first;
-        first.call("rf_halt", 0);
+        first.call<&CReaderDriver::rf_halt>(kDev);
     }
     DeviceOp second;
     EXPECT_TRUE(sink.log.empty());
-    second.call("rf_request", 0);
+    uint16_t atq = 0;
+    second.call<&CReaderDriver::rf_request>(kDev, 0x52, &atq);
     EXPECT_EQ(sink.logNames(), QStringList{"rf_request"});
     testing_support::SetPortOpen(false);
 }

@@ -4,14 +4,14 @@
 // writing rely on the operator having found the card first.
 #pragma once
 
+#include "resources/templates/ids/T143_UltraLightIds.h"
 #include "ui/shell/CCardPanel.h"
-
-class DeviceOp;
+#include "ui/shell/ReaderSequences.h"
 
 class CUltraLightDlg : public CCardPanel {
     Q_OBJECT
 public:
-    static constexpr int kTemplateId = 143;
+    static constexpr int kTemplateId = ids::ultralight::kTemplate;
     explicit CUltraLightDlg(QWidget *parent = nullptr);
 
 protected:
@@ -21,13 +21,10 @@ protected:
 private:
     void ApplyCaptions();
     void ColourLockedPages();
-    void FindCard(unsigned char requestMode, int attempts);
-    bool TryFindCardOnce(DeviceOp &op, unsigned char requestMode, bool resetField,
-                         unsigned char *serial, unsigned char &length);
+    void FindCard(reader::Request request, int attempts);
     void ClearPages();
-    void OnHalt();
     void OnReadCard();
-    bool ReadAndShowPages(int read);
+    bool ReadAndShowPages(DeviceOp &op, int read);
     void ShowPages(int read, const unsigned char *data);
     void OnWritePage();
     QByteArray ComposePageToWrite(int page) const;

@@ -61,6 +61,12 @@ QByteArray ComposeDataBlock(const QByteArray &data);
 QByteArray ComposeTrailer(const QByteArray &keyA, const QByteArray &accessBits,
                           const QByteArray &keyB);
 
+// Whether the access bytes 6 to 8 of a trailer block agree with themselves:
+// byte 6 holds the inverted C2 (high nibble) and C1 (low), byte 7 C1 and the
+// inverted C3, byte 8 C3 and C2. The card locks a sector whose trailer
+// disagrees for good. A block shorter than 9 bytes is not consistent.
+bool AccessBitsConsistent(const QByteArray &trailerBlock);
+
 // The three fields a trailer block is shown in.
 struct TrailerFields {
     QByteArray keyA, accessBits, keyB;

@@ -7,6 +7,9 @@
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
+#include "resources/templates/ids/T104_MifareS50Ids.h"
+#include "resources/templates/ids/T143_UltraLightIds.h"
+#include "resources/templates/ids/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
@@ -77,159 +80,163 @@ protected:
 };
 
 TEST_F(MifareEndToEndTest, OneKilobytePanelFindsReadsWritesAndRunsThePurse) {
+    using namespace ids::mifare_s50;
     OpenPort();
     CMifareS50Dlg dlg;
     ASSERT_TRUE(dlg.Create());
 
-    dlg.Click(1010);
+    dlg.Click(kRequest);
     ASSERT_EQ(sink.hint, Msg(3));
-    EXPECT_EQ(dlg.GetDlgItemText(1049), "5C3E9A21");
+    EXPECT_EQ(dlg.GetDlgItemText(kSerial), "5C3E9A21");
 
     // Sector 0 in window 1: the manufacturer block starts with the serial number;
     // in the transport trailer key A reads as zeros and key B as it is.
-    dlg.SetDlgItemText(1004, kTransportKey);
-    dlg.Click(1070);
+    dlg.SetDlgItemText(kWindows[0].key, kTransportKey);
+    dlg.Click(kWindows[0].read);
     ASSERT_EQ(sink.hint, Msg(13));
-    EXPECT_TRUE(dlg.GetDlgItemText(1076).startsWith("5C3E9A21"));
-    EXPECT_EQ(dlg.GetDlgItemText(1085), "000000000000");
-    EXPECT_EQ(dlg.GetDlgItemText(1086), "FF078069");
-    EXPECT_EQ(dlg.GetDlgItemText(1087), "FFFFFFFFFFFF");
+    EXPECT_TRUE(dlg.GetDlgItemText(kWindows[0].dataRows[0]).startsWith("5C3E9A21"));
+    EXPECT_EQ(dlg.GetDlgItemText(kWindows[0].trailerKeyA), "000000000000");
+    EXPECT_EQ(dlg.GetDlgItemText(kWindows[0].trailerAccessBits), "FF078069");
+    EXPECT_EQ(dlg.GetDlgItemText(kWindows[0].trailerKeyB), "FFFFFFFFFFFF");
 
     // Block 1 of sector 1 in window 2, then read back.
-    dlg.SetDlgItemText(1005, kTransportKey);
-    Choose(dlg, 1062, 1);
-    Choose(dlg, 1095, 1);
-    dlg.SetDlgItemText(1081, "00112233445566778899AABBCCDDEEFF");
-    dlg.Click(1074);
+    dlg.SetDlgItemText(kWindows[1].key, kTransportKey);
+    Choose(dlg, kWindows[1].sectorList, 1);
+    Choose(dlg, kWindows[1].blockList, 1);
+    dlg.SetDlgItemText(kWindows[1].dataRows[1], "00112233445566778899AABBCCDDEEFF");
+    dlg.Click(kWindows[1].write);
     ASSERT_EQ(sink.hint, Msg(15));
-    dlg.SetDlgItemText(1081, "");
-    dlg.Click(1071);
+    dlg.SetDlgItemText(kWindows[1].dataRows[1], "");
+    dlg.Click(kWindows[1].read);
     ASSERT_EQ(sink.hint, Msg(13));
-    EXPECT_EQ(dlg.GetDlgItemText(1081), "00112233445566778899AABBCCDDEEFF");
-    EXPECT_EQ(dlg.GetDlgItemText(1079), "00000000000000000000000000000000");
+    EXPECT_EQ(dlg.GetDlgItemText(kWindows[1].dataRows[1]), "00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(dlg.GetDlgItemText(kWindows[1].dataRows[0]), "00000000000000000000000000000000");
 
     // The purse on sector 2 block 0.
-    dlg.SetDlgItemText(1053, kTransportKey);
-    Choose(dlg, 1050, 2);
-    Choose(dlg, 1058, 0);
+    dlg.SetDlgItemText(kPurseKey, kTransportKey);
+    Choose(dlg, kPurseSector, 2);
+    Choose(dlg, kPurseBlock, 0);
     const struct {
         int button;
         const char *value;
         int message;
-    } steps[] = {{1056, "1000", 9}, {1057, "50", 10}, {1059, "30", 11}};
+    } steps[] = {{kInitialize, "1000", 9}, {kIncrement, "50", 10}, {kDecrement, "30", 11}};
     for (const auto &s : steps) {
-        dlg.SetDlgItemText(1054, s.value);
+        dlg.SetDlgItemText(kValueDec, s.value);
         dlg.Click(s.button);
         EXPECT_EQ(sink.hint, Msg(s.message)) << s.button;
     }
-    dlg.Click(1060);
+    dlg.Click(kBalance);
     EXPECT_EQ(sink.hint, Msg(12));
-    EXPECT_EQ(dlg.GetDlgItemText(1054), "1020");
-    EXPECT_EQ(dlg.GetDlgItemText(1055), "FC030000");
+    EXPECT_EQ(dlg.GetDlgItemText(kValueDec), "1020");
+    EXPECT_EQ(dlg.GetDlgItemText(kValueHex), "FC030000");
 
     // Halted, the card no longer answers: the next read finds it again after the failure.
-    dlg.Click(1237);
+    dlg.Click(kHalt);
     EXPECT_EQ(sink.hint, Msg(3));
-    dlg.Click(1070);
+    dlg.Click(kWindows[0].read);
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
-    EXPECT_FALSE(dlg.m_bCardSelected);
-    dlg.Click(1070);
+    EXPECT_FALSE(dlg.IsCardSelected());
+    dlg.Click(kWindows[0].read);
     EXPECT_EQ(sink.hint, Msg(13));
     EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(MifareEndToEndTest, WrongKeyFailsTheAuthenticationOnTheCard) {
+    using namespace ids::mifare_s50;
     OpenPort();
     CMifareS50Dlg dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.SetDlgItemText(1004, "A0A1A2A3A4A5");
-    dlg.Click(1070);
+    dlg.SetDlgItemText(kWindows[0].key, "A0A1A2A3A4A5");
+    dlg.Click(kWindows[0].read);
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
     EXPECT_TRUE(sink.hint.endsWith("rf_M1_authentication2")) << sink.hint.toStdString();
-    EXPECT_FALSE(dlg.m_bCardSelected);
+    EXPECT_FALSE(dlg.IsCardSelected());
 }
 
 TEST_F(MifareEndToEndTest, FourKilobytePanelWorksOnLargeAndSmallSectors) {
+    using namespace ids::mifare_s70;
     PutInField("demo-4k");
     OpenPort();
     CMifareS70Dlg dlg;
     ASSERT_TRUE(dlg.Create());
 
-    dlg.Click(1010);
+    dlg.Click(kRequest);
     ASSERT_EQ(sink.hint, Msg(3));
-    EXPECT_EQ(dlg.GetDlgItemText(1049), "7D10E462");
+    EXPECT_EQ(dlg.GetDlgItemText(kSerial), "7D10E462");
 
     // Block 14 of sector 39, the last data block of the card, then read back.
-    dlg.SetDlgItemText(1005, kTransportKey);
-    Choose(dlg, 1062, 39);
-    Choose(dlg, 1095, 14);
-    dlg.SetDlgItemText(1114, "0102030405060708090A0B0C0D0E0F10");
-    dlg.Click(1074);
+    dlg.SetDlgItemText(kLargeWindow.key, kTransportKey);
+    Choose(dlg, kLargeWindow.sectorList, 39);
+    Choose(dlg, kLargeWindow.blockList, 14);
+    dlg.SetDlgItemText(kLargeWindow.dataRows[14], "0102030405060708090A0B0C0D0E0F10");
+    dlg.Click(kLargeWindow.write);
     ASSERT_EQ(sink.hint, Msg(15));
-    dlg.SetDlgItemText(1114, "");
-    dlg.Click(1071);
+    dlg.SetDlgItemText(kLargeWindow.dataRows[14], "");
+    dlg.Click(kLargeWindow.read);
     ASSERT_EQ(sink.hint, Msg(13));
     EXPECT_EQ(sink.log.size(), 17u) << "one authentication and 16 reads";
-    EXPECT_EQ(dlg.GetDlgItemText(1114), "0102030405060708090A0B0C0D0E0F10");
-    EXPECT_EQ(dlg.GetDlgItemText(1092), "FF078069");
+    EXPECT_EQ(dlg.GetDlgItemText(kLargeWindow.dataRows[14]), "0102030405060708090A0B0C0D0E0F10");
+    EXPECT_EQ(dlg.GetDlgItemText(kLargeWindow.trailerAccessBits), "FF078069");
 
     // Window 1 on sector 31.
-    dlg.SetDlgItemText(1004, kTransportKey);
-    Choose(dlg, 1061, 31);
-    Choose(dlg, 1094, 2);
-    dlg.SetDlgItemText(1078, "CAFE");
-    dlg.Click(1073);
+    dlg.SetDlgItemText(kSmallWindow.key, kTransportKey);
+    Choose(dlg, kSmallWindow.sectorList, 31);
+    Choose(dlg, kSmallWindow.blockList, 2);
+    dlg.SetDlgItemText(kSmallWindow.dataRows[2], "CAFE");
+    dlg.Click(kSmallWindow.write);
     ASSERT_EQ(sink.hint, Msg(15));
-    dlg.Click(1070);
-    EXPECT_EQ(dlg.GetDlgItemText(1078), "CAFE0000000000000000000000000000");
+    dlg.Click(kSmallWindow.read);
+    EXPECT_EQ(dlg.GetDlgItemText(kSmallWindow.dataRows[2]), "CAFE0000000000000000000000000000");
 
     // The purse on sector 31 block 1.
-    dlg.SetDlgItemText(1053, kTransportKey);
-    Choose(dlg, 1050, 31);
-    Choose(dlg, 1058, 1);
-    dlg.SetDlgItemText(1054, "-7");
-    dlg.Click(1056);
+    dlg.SetDlgItemText(kPurseKey, kTransportKey);
+    Choose(dlg, kPurseSector, 31);
+    Choose(dlg, kPurseBlock, 1);
+    dlg.SetDlgItemText(kValueDec, "-7");
+    dlg.Click(kInitialize);
     EXPECT_EQ(sink.hint, Msg(9));
-    dlg.SetDlgItemText(1054, "10");
-    dlg.Click(1057);
+    dlg.SetDlgItemText(kValueDec, "10");
+    dlg.Click(kIncrement);
     EXPECT_EQ(sink.hint, Msg(10));
-    dlg.SetDlgItemText(1054, "1");
-    dlg.Click(1059);
+    dlg.SetDlgItemText(kValueDec, "1");
+    dlg.Click(kDecrement);
     EXPECT_EQ(sink.hint, Msg(11));
-    dlg.Click(1060);
+    dlg.Click(kBalance);
     EXPECT_EQ(sink.hint, Msg(12));
-    EXPECT_EQ(dlg.GetDlgItemText(1054), "2");
+    EXPECT_EQ(dlg.GetDlgItemText(kValueDec), "2");
 }
 
 TEST_F(MifareEndToEndTest, UltraLightPanelFindsReadsWritesAndHalts) {
+    using namespace ids::ultralight;
     PutInField("demo-ul");
     OpenPort();
     CUltraLightDlg dlg;
     ASSERT_TRUE(dlg.Create());
 
-    dlg.Click(1077);
+    dlg.Click(kRequestAll);
     ASSERT_EQ(sink.hint, Msg(3));
-    EXPECT_EQ(dlg.GetDlgItemText(1079), "04A35B12C46F80");
+    EXPECT_EQ(dlg.GetDlgItemText(kSerial), "04A35B12C46F80");
 
-    dlg.Click(1080);
+    dlg.Click(kReadCard);
     ASSERT_EQ(sink.hint, Msg(13));
-    EXPECT_TRUE(dlg.GetDlgItemText(1082).startsWith("04A35B"));
-    EXPECT_EQ(dlg.GetDlgItemText(1083), "12C46F80");
-    EXPECT_EQ(dlg.GetDlgItemText(1085), "0000") << "lock bytes of a blank card";
+    EXPECT_TRUE(dlg.GetDlgItemText(kPage0).startsWith("04A35B"));
+    EXPECT_EQ(dlg.GetDlgItemText(kPage1), "12C46F80");
+    EXPECT_EQ(dlg.GetDlgItemText(kPage2High), "0000") << "lock bytes of a blank card";
 
-    Choose(dlg, 1078, 5);
-    dlg.SetDlgItemText(1088, "DEADBEEF");
-    dlg.Click(1081);
+    Choose(dlg, kPageList, 5);
+    dlg.SetDlgItemText(PageField(5), "DEADBEEF");
+    dlg.Click(kWritePage);
     ASSERT_EQ(sink.hint, Msg(15));
-    dlg.SetDlgItemText(1088, "");
-    dlg.Click(1080);
-    EXPECT_EQ(dlg.GetDlgItemText(1088), "DEADBEEF");
+    dlg.SetDlgItemText(PageField(5), "");
+    dlg.Click(kReadCard);
+    EXPECT_EQ(dlg.GetDlgItemText(PageField(5)), "DEADBEEF");
 
-    dlg.Click(1063);
+    dlg.Click(kHalt);
     EXPECT_EQ(sink.hint, Msg(3));
-    dlg.Click(1066);
+    dlg.Click(kRequestIdle);
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << "a halted card does not answer the idle request";
-    dlg.Click(1077);
+    dlg.Click(kRequestAll);
     EXPECT_EQ(sink.hint, Msg(3)) << "the field reset wakes it";
 }
 

@@ -148,3 +148,28 @@ TEST(MifareLogicTest, TrailerSplitsIntoKeyAAccessBitsAndKeyB) {
 }
 
 } // namespace
+
+namespace {
+struct AccessBitsCase {
+    std::vector<unsigned char> bytes6to8;
+    bool consistent;
+};
+}
+
+// Byte 6 holds ~C2 and ~C1, byte 7 C1 and ~C3, byte 8 C3 and C2 (high nibble
+// first); the values are the datasheet's transport setting and its variants.
+TEST(MifareLogicTest, AccessBitsAreConsistentOnlyWhenEachCopyIsTheInverseOfTheOther) {
+    const AccessBitsCase cases[] = {
+        {{0xFF, 0x07, 0x80}, true},  {{0x7F, 0x07, 0x88}, true},  {{0x78, 0x77, 0x88}, true},
+        {{0x0F, 0x00, 0xFF}, true},  {{0xF0, 0xFF, 0x00}, true},  {{0xFF, 0x07, 0x81}, false},
+        {{0xFF, 0x0F, 0x80}, false}, {{0xFE, 0x07, 0x80}, false}, {{0x00, 0x00, 0x00}, false},
+        {{0xFF, 0xFF, 0xFF}, false},
+    };
+    for (const AccessBitsCase &c : cases) {
+        QByteArray block(16, '\xA5');
+        for (int i = 0; i < 3; ++i) block[6 + i] = static_cast<char>(c.bytes6to8[i]);
+        EXPECT_EQ(AccessBitsConsistent(block), c.consistent)
+            << std::hex << int(c.bytes6to8[0]) << " " << int(c.bytes6to8[1]) << " " << int(c.bytes6to8[2]);
+    }
+    EXPECT_FALSE(AccessBitsConsistent(QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x07", 8))) << "byte 8 missing";
+}

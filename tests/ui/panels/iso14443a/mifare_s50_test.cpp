@@ -3,9 +3,11 @@
 // check, Read Sector and Write Block in each window, the trailer question,
 // the write-button rule, the purse and the value fields.
 #include "PanelFixture.h"
+#include "resources/templates/ids/T104_MifareS50Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,17 +16,9 @@ using namespace testing_support;
 
 namespace {
 
-struct Window {
-    int sectorList, blockList;
-    int rows[3];
-    int trailerKeyA, trailerAccess, trailerKeyB;
-    int radioKeyA, radioKeyB, key, read, write;
-};
-const Window kWindows[] = {
-    {1061, 1094, {1076, 1077, 1078}, 1085, 1086, 1087, 1064, 1065, 1004, 1070, 1073},
-    {1062, 1095, {1079, 1081, 1083}, 1090, 1092, 1089, 1066, 1067, 1005, 1071, 1074},
-    {1063, 1096, {1080, 1082, 1084}, 1091, 1093, 1088, 1068, 1069, 1006, 1072, 1075},
-};
+using namespace ids::mifare_s50;
+using Window = SectorWindowIds;
+
 const QString kKey = QStringLiteral("A0A1A2A3A4A5");
 const Args kKeyBytes{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
 
@@ -46,11 +40,11 @@ protected:
 // ---------------------------------------------------------------- start-up
 
 TEST_F(S50Test, StartsWithItsListsRadiosAndWriteButtonsDisabled) {
-    EXPECT_EQ(dlg->Combo(1050)->count(), 16);
-    EXPECT_EQ(dlg->Combo(1050)->itemText(15), "15");
-    EXPECT_EQ(dlg->SelectedData(1050), 0);
-    EXPECT_EQ(dlg->Combo(1058)->count(), 2);
-    EXPECT_EQ(dlg->SelectedData(1058), 1);
+    EXPECT_EQ(dlg->Combo(kPurseSector)->count(), 16);
+    EXPECT_EQ(dlg->Combo(kPurseSector)->itemText(15), "15");
+    EXPECT_EQ(dlg->SelectedData(kPurseSector), 0);
+    EXPECT_EQ(dlg->Combo(kPurseBlock)->count(), 2);
+    EXPECT_EQ(dlg->SelectedData(kPurseBlock), 1);
     for (const Window &w : kWindows) {
         EXPECT_EQ(dlg->Combo(w.sectorList)->count(), 16);
         EXPECT_EQ(dlg->Combo(w.sectorList)->itemData(15).toInt(), 15);
@@ -62,9 +56,9 @@ TEST_F(S50Test, StartsWithItsListsRadiosAndWriteButtonsDisabled) {
         EXPECT_TRUE(dlg->IsChecked(w.radioKeyA));
         EXPECT_FALSE(dlg->IsChecked(w.radioKeyB));
     }
-    EXPECT_TRUE(dlg->IsChecked(1051));
-    EXPECT_FALSE(dlg->m_bCardSelected);
-    EXPECT_EQ(dlg->m_nScrollHeight, dlg->height());
+    EXPECT_TRUE(dlg->IsChecked(kPurseKeyA));
+    EXPECT_FALSE(dlg->IsCardSelected());
+    EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
 TEST_F(S50Test, GroupBoxesBecomeFramesWithTheirCaptions) {
@@ -72,7 +66,7 @@ TEST_F(S50Test, GroupBoxesBecomeFramesWithTheirCaptions) {
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].Caption(), "钱包功能");
     for (int i = 1; i < 4; ++i) EXPECT_EQ(frames[i].Caption(), "操作窗口");
-    for (int id : {1110, 1111, 1112, 1113}) EXPECT_TRUE(dlg->GetDlgItem(id)->isHidden()) << id;
+    for (int id : {kPurseGroup, kWindows[0].group, kWindows[1].group, kWindows[2].group}) EXPECT_TRUE(dlg->GetDlgItem(id)->isHidden()) << id;
     EXPECT_EQ(frames[0].TextColor(), QColor(41, 101, 132));
 }
 
@@ -83,23 +77,23 @@ struct CaptionCase {
     const char *english;
 };
 const CaptionCase kCaptionCases[] = {
-    {0, {1110}, "钱包功能", "Purse Function"},
-    {2, {1010}, "寻卡.ALL", "Request"},
-    {3, {1097, 1099, 1102, 1105}, "扇区号", "Sector"},
-    {4, {1109, 1100, 1103, 1106}, "块号", "Block"},
-    {5, {1051, 1064, 1066, 1068}, "A 密钥", "KeyA"},
-    {6, {1052, 1065, 1067, 1069}, "B 密钥", "KeyB"},
-    {7, {1098, 1101, 1104, 1107}, "密钥", "Key"},
-    {8, {1108}, "金额(十进制)", "Value(Dec)"},
-    {9, {1056}, "初始化", "Initialize"},
-    {10, {1057}, "充值", "Increment"},
-    {11, {1059}, "扣款", "Decrement"},
-    {12, {1060}, "读余额", "Balance"},
-    {13, {1070, 1071, 1072}, "读卡", "Read Sector"},
-    {14, {1073, 1074, 1075}, "写卡", "Write Block"},
-    {15, {1114}, "金额(十六进制)", "Value(Hex)"},
-    {16, {1236}, "寻卡.IDL", "ReqIDL"},
-    {17, {1237}, "休眠", "Halt"},
+    {0, {kPurseGroup}, "钱包功能", "Purse Function"},
+    {2, {kRequest}, "寻卡.ALL", "Request"},
+    {3, {kPurseSectorLabel, kWindows[0].sectorLabel, kWindows[1].sectorLabel, kWindows[2].sectorLabel}, "扇区号", "Sector"},
+    {4, {kPurseBlockLabel, kWindows[0].blockLabel, kWindows[1].blockLabel, kWindows[2].blockLabel}, "块号", "Block"},
+    {5, {kPurseKeyA, kWindows[0].radioKeyA, kWindows[1].radioKeyA, kWindows[2].radioKeyA}, "A 密钥", "KeyA"},
+    {6, {kPurseKeyB, kWindows[0].radioKeyB, kWindows[1].radioKeyB, kWindows[2].radioKeyB}, "B 密钥", "KeyB"},
+    {7, {kPurseKeyLabel, kWindows[0].keyLabel, kWindows[1].keyLabel, kWindows[2].keyLabel}, "密钥", "Key"},
+    {8, {kValueDecLabel}, "金额(十进制)", "Value(Dec)"},
+    {9, {kInitialize}, "初始化", "Initialize"},
+    {10, {kIncrement}, "充值", "Increment"},
+    {11, {kDecrement}, "扣款", "Decrement"},
+    {12, {kBalance}, "读余额", "Balance"},
+    {13, {kWindows[0].read, kWindows[1].read, kWindows[2].read}, "读卡", "Read Sector"},
+    {14, {kWindows[0].write, kWindows[1].write, kWindows[2].write}, "写卡", "Write Block"},
+    {15, {kValueHexLabel}, "金额(十六进制)", "Value(Hex)"},
+    {16, {kRequestIdle}, "寻卡.IDL", "ReqIDL"},
+    {17, {kHalt}, "休眠", "Halt"},
 };
 
 TEST(S50CaptionTest, EveryControlTakesItsCaptionInBothLanguages) {
@@ -119,7 +113,7 @@ TEST(S50CaptionTest, EveryControlTakesItsCaptionInBothLanguages) {
 // ---------------------------------------------------------------- find card
 
 TEST_F(S50Test, RequestFindsTheCardWithItsWaitsAndReportsSuccess) {
-    dlg->Click(1010);
+    dlg->Click(kRequest);
     EXPECT_EQ(drv.names(), kFindCardCalls);
     EXPECT_EQ(ArgsOf("rf_antenna_sta", 0), (Args{0, 0}));
     EXPECT_EQ(ArgsOf("rf_init_type"), (Args{0, 0x41}));
@@ -128,8 +122,8 @@ TEST_F(S50Test, RequestFindsTheCardWithItsWaitsAndReportsSuccess) {
     EXPECT_EQ(ArgsOf("rf_anticoll"), (Args{0, 4}));
     EXPECT_EQ(ArgsOf("rf_select"), (Args{0, 4}));
     EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20, 50}));
-    EXPECT_EQ(Text(1049), "DEADBEEF");
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_EQ(Text(kSerial), "DEADBEEF");
+    EXPECT_TRUE(dlg->IsCardSelected());
     EXPECT_EQ(sink.hint, Msg(3)) << "the Request button reports M3 after find card's M6";
     EXPECT_EQ(sink.logNames(), QStringList({"rf_antenna_sta", "rf_init_type", "rf_antenna_sta",
                                             "rf_request", "rf_anticoll", "rf_select"}));
@@ -137,14 +131,14 @@ TEST_F(S50Test, RequestFindsTheCardWithItsWaitsAndReportsSuccess) {
 }
 
 TEST_F(S50Test, RequestWithNoCardMakesTwoAttemptsAndEmptiesTheSerial) {
-    Type(1049, "01020304");
+    Type(kSerial, "01020304");
     drv.setStatus("rf_request", 0x14);
-    dlg->Click(1010);
+    dlg->Click(kRequest);
     const Names attempt{"rf_antenna_sta", "rf_init_type", "rf_antenna_sta", "rf_request"};
     EXPECT_EQ(drv.names(), Concat({attempt, attempt}));
     EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20, 50, 20, 20, 50}));
-    EXPECT_EQ(Text(1049), "");
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_EQ(Text(kSerial), "");
+    EXPECT_FALSE(dlg->IsCardSelected());
     EXPECT_EQ(sink.hint, ErrorHint(0x14, "rf_request"));
     EXPECT_EQ(host.beeps.size(), 2u);
 }
@@ -164,7 +158,7 @@ TEST_P(S50FindStepTest, AnAttemptStopsAtItsFirstFailingStep) {
         drv.on<&CReaderDriver::rf_anticoll>([](int, unsigned char, unsigned char *, unsigned char *) { return 0x0B; });
     else
         drv.setStatus(c.name, 0x0B);
-    dlg->Click(1010);
+    dlg->Click(kRequest);
     const Names attempt(kFindCardCalls.begin(), kFindCardCalls.begin() + c.callsPerAttempt);
     EXPECT_EQ(drv.names(), Concat({attempt, attempt}));
     std::vector<unsigned> sleeps = c.sleepsPerAttempt;
@@ -172,7 +166,7 @@ TEST_P(S50FindStepTest, AnAttemptStopsAtItsFirstFailingStep) {
     EXPECT_EQ(host.sleeps, sleeps);
     EXPECT_EQ(sink.hint, ErrorHint(0x0B, QString::fromUtf8(c.name)));
     EXPECT_EQ(sink.log.size(), 2u * c.callsPerAttempt) << "every call is logged, the failing one too";
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, S50FindStepTest,
@@ -183,11 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, S50FindStepTest,
 
 TEST_F(S50Test, ASerialOfAnotherLengthFailsTheAttemptAsAnError) {
     card.serialLength = 7;
-    dlg->Click(1010);
+    dlg->Click(kRequest);
     EXPECT_EQ(drv.names(), Concat({Names(kFindCardCalls.begin(), kFindCardCalls.end() - 1),
                                    Names(kFindCardCalls.begin(), kFindCardCalls.end() - 1)}));
-    EXPECT_FALSE(dlg->m_bCardSelected);
-    EXPECT_EQ(Text(1049), "");
+    EXPECT_FALSE(dlg->IsCardSelected());
+    EXPECT_EQ(Text(kSerial), "");
     // The driver said 0 but the answer is unusable: shown as an error, not as success.
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "rf_anticoll");
     EXPECT_EQ(host.beeps.size(), 2u);
@@ -195,8 +189,8 @@ TEST_F(S50Test, ASerialOfAnotherLengthFailsTheAttemptAsAnError) {
 
 TEST_F(S50Test, WithThePortClosedEveryReaderOperationIsRefusedAndChangesNothing) {
     testing_support::SetPortOpen(false);
-    Type(1049, "01020304");
-    for (int button : {1010, 1236, 1237, 1070, 1056, 1060}) {
+    Type(kSerial, "01020304");
+    for (int button : {kRequest, kRequestIdle, kHalt, kWindows[0].read, kInitialize, kBalance}) {
         host.clear();
         sink.hint.clear();
         dlg->Click(button);
@@ -205,7 +199,7 @@ TEST_F(S50Test, WithThePortClosedEveryReaderOperationIsRefusedAndChangesNothing)
         EXPECT_TRUE(sink.log.empty()) << button;
     }
     EXPECT_TRUE(drv.calls.empty());
-    EXPECT_EQ(Text(1049), "01020304");
+    EXPECT_EQ(Text(kSerial), "01020304");
     EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -219,54 +213,54 @@ TEST_F(S50Test, WithTheCardSelectedAnOperationCallsTheDriverWithoutAPortCheck) {
 }
 
 TEST_F(S50Test, IdleRequestSelectsWithoutResettingTheFieldAndLeavesTheFlag) {
-    dlg->Click(1236);
+    dlg->Click(kRequestIdle);
     EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_anticoll", "rf_select"}));
     EXPECT_EQ(ArgsOf("rf_request"), (Args{0, 0x26}));
     EXPECT_TRUE(host.sleeps.empty());
-    EXPECT_EQ(Text(1049), "DEADBEEF");
+    EXPECT_EQ(Text(kSerial), "DEADBEEF");
     EXPECT_EQ(sink.hint, Msg(3));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, AFailedIdleRequestLeavesSerialAndFlag) {
     SelectCard();
-    Type(1049, "01020304");
+    Type(kSerial, "01020304");
     drv.setStatus("rf_select", 0x2);
-    dlg->Click(1236);
+    dlg->Click(kRequestIdle);
     EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_anticoll", "rf_select"}));
-    EXPECT_EQ(Text(1049), "01020304");
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_EQ(Text(kSerial), "01020304");
+    EXPECT_TRUE(dlg->IsCardSelected());
     EXPECT_EQ(sink.hint, ErrorHint(2, "rf_select"));
 }
 
 TEST_F(S50Test, HaltReportsAndKeepsTheSelection) {
     SelectCard();
-    dlg->Click(1237);
+    dlg->Click(kHalt);
     EXPECT_EQ(drv.names(), Names{"rf_halt"});
     EXPECT_EQ(ArgsOf("rf_halt"), Args{0});
     EXPECT_EQ(sink.hint, Msg(3));
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
     drv.setStatus("rf_halt", 0x31);
-    dlg->Click(1237);
+    dlg->Click(kHalt);
     EXPECT_EQ(sink.hint, ErrorHint(0x31, "rf_halt"));
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
 }
 
 // ---------------------------------------------------------------- preamble
 
 TEST_F(S50Test, AKeyOfElevenDigitsIsRefusedTwelveAreAccepted) {
     SelectCard();
-    Type(1004, "A0A1A2A3A4A");
-    dlg->Click(1070);
+    Type(kWindows[0].key, "A0A1A2A3A4A");
+    dlg->Click(kWindows[0].read);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "请在密钥区输入6个字节的密钥");
     EXPECT_EQ(host.boxes[0].caption, "Error");
     EXPECT_EQ(host.boxes[0].style & 0xF0, unsigned(platform::MB_ICONERROR));
     EXPECT_TRUE(drv.calls.empty());
-    EXPECT_TRUE(dlg->m_bCardSelected) << "a refused input leaves the selection";
+    EXPECT_TRUE(dlg->IsCardSelected()) << "a refused input leaves the selection";
 
-    Type(1004, "A0A1A2A3A4A5");
-    dlg->Click(1070);
+    Type(kWindows[0].key, "A0A1A2A3A4A5");
+    dlg->Click(kWindows[0].read);
     EXPECT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(drv.names().front(), "rf_M1_authentication2");
 }
@@ -295,7 +289,7 @@ TEST_F(S50Test, AFailedAuthenticationClearsTheSelectionSoTheNextOperationFindsTh
     ReadSector(kWindows[1], 3);
     EXPECT_EQ(drv.names(), Names{"rf_M1_authentication2"});
     EXPECT_EQ(sink.hint, ErrorHint(4, "rf_M1_authentication2"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
     card.authStatus = 0;
     drv.clearCalls();
     ReadSector(kWindows[1], 3);
@@ -312,10 +306,10 @@ TEST_F(S50Test, ReadSectorShowsEachWindowsBlocksAndSplitsTheTrailer) {
         EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
         EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 20}));
         for (int i = 0; i < 4; ++i) EXPECT_EQ(ArgsOf("rf_M1_read", i), (Args{0, 20 + i}));
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(w.rows[i]), HexOf(card.Block(20 + i))) << w.read << " row " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(w.dataRows[i]), HexOf(card.Block(20 + i))) << w.read << " row " << i;
         const auto trailer = card.Block(23);
         EXPECT_EQ(Text(w.trailerKeyA), HexOf(Slice(trailer, 0, 6)));
-        EXPECT_EQ(Text(w.trailerAccess), HexOf(Slice(trailer, 6, 4)));
+        EXPECT_EQ(Text(w.trailerAccessBits), HexOf(Slice(trailer, 6, 4)));
         EXPECT_EQ(Text(w.trailerKeyB), HexOf(Slice(trailer, 10, 6)));
         EXPECT_EQ(sink.hint, Msg(13));
         EXPECT_EQ(sink.log.size(), 5u);
@@ -325,16 +319,16 @@ TEST_F(S50Test, ReadSectorShowsEachWindowsBlocksAndSplitsTheTrailer) {
 TEST_F(S50Test, AReadFailureOnBlockTwoLeavesRowsZeroAndOneAndClearsTheSelection) {
     SelectCard();
     const Window &w = kWindows[2];
-    for (int id : {w.rows[2], w.trailerKeyA}) Type(id, "FF");
+    for (int id : {w.dataRows[2], w.trailerKeyA}) Type(id, "FF");
     card.readAnswers[4 * 9 + 2] = {0x0C, 16};
     ReadSector(w, 9);
     EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 3)}));
-    EXPECT_EQ(Text(w.rows[0]), HexOf(card.Block(36)));
-    EXPECT_EQ(Text(w.rows[1]), HexOf(card.Block(37)));
-    EXPECT_EQ(Text(w.rows[2]), "");
+    EXPECT_EQ(Text(w.dataRows[0]), HexOf(card.Block(36)));
+    EXPECT_EQ(Text(w.dataRows[1]), HexOf(card.Block(37)));
+    EXPECT_EQ(Text(w.dataRows[2]), "");
     EXPECT_EQ(Text(w.trailerKeyA), "") << "the fields are emptied before reading";
     EXPECT_EQ(sink.hint, ErrorHint(0x0C, "rf_M1_read"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 
     drv.clearCalls();
     card.readAnswers.clear();
@@ -348,9 +342,9 @@ TEST_F(S50Test, AShortBlockEndsTheReadAsAnError) {
     ReadSector(kWindows[0], 0);
     EXPECT_EQ(drv.names(), Concat({{"rf_M1_authentication2"}, Repeat("rf_M1_read", 2)}));
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "rf_M1_read");
-    EXPECT_EQ(Text(1076), HexOf(card.Block(0)));
-    EXPECT_EQ(Text(1077), "");
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_EQ(Text(kWindows[0].dataRows[0]), HexOf(card.Block(0)));
+    EXPECT_EQ(Text(kWindows[0].dataRows[1]), "");
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 // ---------------------------------------------------------------- write block
@@ -360,7 +354,7 @@ TEST_F(S50Test, WriteBlockSendsTheRowZeroPaddedAfterAuthenticatingTheSector) {
     for (const Window &w : kWindows) {
         for (int block = 0; block < 3; ++block) {
             drv.clearCalls();
-            Type(w.rows[block], "0102030405");
+            Type(w.dataRows[block], "0102030405");
             WriteBlock(w, 6, block);
             EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_write"})) << w.write;
             EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 24}));
@@ -376,6 +370,7 @@ TEST_F(S50Test, WriteBlockSendsTheRowZeroPaddedAfterAuthenticatingTheSector) {
 
 TEST_F(S50Test, WritingTheTrailerAsksFirstAndCancelMakesNoCall) {
     const Window &w = kWindows[0];
+    Type(w.trailerAccessBits, "FF078069"); // the transport access bits: consistent
     host.answers = {platform::IDCANCEL};
     WriteBlock(w, 0, 3);
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -384,14 +379,14 @@ TEST_F(S50Test, WritingTheTrailerAsksFirstAndCancelMakesNoCall) {
     EXPECT_EQ(host.boxes[0].style, unsigned(platform::MB_OKCANCEL | platform::MB_ICONWARNING));
     EXPECT_EQ(drv.names(), kFindCardCalls) << "only the find card of the preamble";
     EXPECT_EQ(sink.log.size(), kFindCardCalls.size());
-    EXPECT_TRUE(dlg->m_bCardSelected);
+    EXPECT_TRUE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, TheTrailerIsComposedFromItsThreeFieldsWithAnEmptyKeyBAsZeros) {
     SelectCard();
     const Window &w = kWindows[1];
     Type(w.trailerKeyA, "FFFFFFFFFFFF");
-    Type(w.trailerAccess, "FF078069");
+    Type(w.trailerAccessBits, "FF078069");
     Type(w.trailerKeyB, "");
     for (int sector : {0, 11, 15}) {
         drv.clearCalls();
@@ -405,6 +400,56 @@ TEST_F(S50Test, TheTrailerIsComposedFromItsThreeFieldsWithAnEmptyKeyBAsZeros) {
     }
 }
 
+// Bytes 6 to 8 hold the access bits and their inverted copies (byte 6: ~C2
+// ~C1, byte 7: C1 ~C3, byte 8: C3 C2); the card locks a sector whose copies
+// disagree for good, so such a trailer is refused before any call.
+struct AccessCase {
+    const char *access;
+    bool consistent;
+};
+const AccessCase kAccessCases[] = {
+    {"FF078069", true},  // transport configuration
+    {"7F078800", true},  // data blocks read/write with both keys, trailer by key B
+    {"787788", true},    // byte 9 left out: typed bytes are enough
+    {"FF078169", false}, // C2 of the trailer set without its inverted copy
+    {"FF0F8069", false}, // ~C3 wrong
+    {"0F078069", false}, // ~C2 wrong
+    {"", false},         // an empty field composes as zeros
+    {"FF07", false},     // byte 8 missing composes as zero
+};
+
+TEST_F(S50Test, ATrailerWithInconsistentAccessBitsIsRefusedAndNothingIsSent) {
+    const Window &w = kWindows[2];
+    for (int lang : {0, 1}) {
+        g_nLanguage = lang;
+        for (const AccessCase &c : kAccessCases) {
+            drv.clearCalls();
+            host.clear();
+            Type(w.trailerKeyA, "FFFFFFFFFFFF");
+            Type(w.trailerAccessBits, c.access);
+            host.answers = {platform::IDCANCEL};
+            WriteBlock(w, 5, 3);
+            ASSERT_EQ(host.boxes.size(), 1u) << c.access;
+            if (c.consistent) {
+                EXPECT_EQ(host.boxes[0].text, Msg(14)) << c.access << ": the usual question";
+                const Names names = drv.names();
+                EXPECT_EQ(std::count(names.begin(), names.end(), "rf_M1_write"), 0) << c.access << ": cancelled";
+                continue;
+            }
+            EXPECT_EQ(host.boxes[0].text, QString::fromUtf8(MessageText(lang, 69))) << c.access;
+            EXPECT_EQ(host.boxes[0].caption, "Error");
+            EXPECT_EQ(host.boxes[0].style, unsigned(platform::MB_OK | platform::MB_ICONERROR));
+            EXPECT_TRUE(drv.calls.empty()) << c.access << ": not even the find card";
+        }
+    }
+    g_nLanguage = 0;
+}
+
+TEST_F(S50Test, TheRefusalSaysWhyInBothLanguages) {
+    EXPECT_NE(QString::fromUtf8(MessageText(0, 69)).indexOf("永久"), -1);
+    EXPECT_NE(QString::fromUtf8(MessageText(1, 69)).indexOf("inverted"), -1);
+}
+
 TEST_F(S50Test, AFailedWriteIsReportedClearsTheSelectionAndIsNotLogged) {
     SelectCard();
     card.writeStatus = 0x22;
@@ -412,7 +457,7 @@ TEST_F(S50Test, AFailedWriteIsReportedClearsTheSelectionAndIsNotLogged) {
     EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_write"}));
     EXPECT_EQ(sink.hint, ErrorHint(0x22, "rf_M1_write"));
     EXPECT_EQ(sink.logNames(), QStringList{"rf_M1_authentication2"});
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, WriteButtonIsEnabledExactlyOffSectorZeroBlockZero) {
@@ -443,77 +488,77 @@ struct PurseCase {
 
 TEST_F(S50Test, PurseOperationsAuthenticateTheSectorAndCallWithTheDecimalValue) {
     SelectCard();
-    for (PurseCase c : {PurseCase{1056, "rf_M1_initval", 9}, {1057, "rf_M1_increment", 10},
-                        {1059, "rf_M1_decrement", 11}}) {
+    for (PurseCase c : {PurseCase{kInitialize, "rf_M1_initval", 9}, {kIncrement, "rf_M1_increment", 10},
+                        {kDecrement, "rf_M1_decrement", 11}}) {
         drv.clearCalls();
-        Type(1053, kKey);
-        dlg->CheckDlgButton(1052, true);
-        Choose(1050, 3);
-        Choose(1058, 2);
-        Type(1054, "-250");
+        Type(kPurseKey, kKey);
+        dlg->CheckDlgButton(kPurseKeyB, true);
+        Choose(kPurseSector, 3);
+        Choose(kPurseBlock, 2);
+        Type(kValueDec, "-250");
         dlg->Click(c.button);
         EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", c.function}));
         EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x61, 12}));
         EXPECT_EQ(ArgsOf(c.function), (Args{0, 14, -250}));
         EXPECT_EQ(sink.hint, Msg(c.message));
-        EXPECT_EQ(Text(1054), "-250") << "the value fields are not refreshed";
+        EXPECT_EQ(Text(kValueDec), "-250") << "the value fields are not refreshed";
     }
 }
 
 TEST_F(S50Test, APurseCallFailureIsReportedWithItsOwnNameAndClearsTheSelection) {
     SelectCard();
-    Type(1053, kKey);
-    Type(1054, "5");
+    Type(kPurseKey, kKey);
+    Type(kValueDec, "5");
     drv.setStatus("rf_M1_decrement", 0x09);
-    dlg->Click(1059);
+    dlg->Click(kDecrement);
     EXPECT_EQ(sink.hint, ErrorHint(9, "rf_M1_decrement"));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, AMissingPurseValueIsRefusedAfterTheAuthentication) {
     SelectCard();
-    Type(1053, kKey);
+    Type(kPurseKey, kKey);
     for (const char *text : {"", "-1", "4294967295"}) {
         drv.clearCalls();
         host.clear();
-        Type(1054, QString::fromUtf8(text));
-        dlg->Click(1056);
+        Type(kValueDec, QString::fromUtf8(text));
+        dlg->Click(kInitialize);
         EXPECT_EQ(drv.names(), Names{"rf_M1_authentication2"}) << text;
         ASSERT_EQ(host.boxes.size(), 1u) << text;
         EXPECT_EQ(host.boxes[0].text, "请在数据区输入数据");
         EXPECT_EQ(host.boxes[0].caption, "Warning");
         EXPECT_EQ(host.boxes[0].style & 0xF0, unsigned(platform::MB_ICONWARNING));
-        EXPECT_TRUE(dlg->m_bCardSelected);
+        EXPECT_TRUE(dlg->IsCardSelected());
     }
 }
 
 TEST_F(S50Test, BalanceShowsTheValueInBothFields) {
     SelectCard();
-    Type(1053, kKey);
-    Choose(1050, 15);
-    Choose(1058, 1);
+    Type(kPurseKey, kKey);
+    Choose(kPurseSector, 15);
+    Choose(kPurseBlock, 1);
     card.purseValue = -5;
-    dlg->Click(1060);
+    dlg->Click(kBalance);
     EXPECT_EQ(drv.names(), (Names{"rf_M1_authentication2", "rf_M1_readval"}));
     EXPECT_EQ(ArgsOf("rf_M1_authentication2"), (Args{0, 0x60, 60}));
     EXPECT_EQ(ArgsOf("rf_M1_readval"), (Args{0, 61}));
-    EXPECT_EQ(Text(1054), "-5");
-    EXPECT_EQ(Text(1055), "FBFFFFFF");
+    EXPECT_EQ(Text(kValueDec), "-5");
+    EXPECT_EQ(Text(kValueHex), "FBFFFFFF");
     EXPECT_EQ(sink.hint, Msg(12));
     EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_authentication2", "rf_M1_readval"}));
 }
 
 TEST_F(S50Test, BalanceEmptiesTheValueFieldsBeforeItTalksToTheCard) {
     SelectCard();
-    Type(1053, kKey);
-    Type(1054, "77");
+    Type(kPurseKey, kKey);
+    Type(kValueDec, "77");
     card.purseStatus = 0x08;
-    dlg->Click(1060);
-    EXPECT_EQ(Text(1054), "0");
-    EXPECT_EQ(Text(1055), "");
+    dlg->Click(kBalance);
+    EXPECT_EQ(Text(kValueDec), "0");
+    EXPECT_EQ(Text(kValueHex), "");
     EXPECT_EQ(sink.hint, ErrorHint(8, "rf_M1_readval"));
     EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_authentication2", "rf_M1_readval"}));
-    EXPECT_FALSE(dlg->m_bCardSelected);
+    EXPECT_FALSE(dlg->IsCardSelected());
 }
 
 TEST_F(S50Test, PurseSectorChangeRebuildsTheBlockListKeepingTheBlock) {
@@ -522,19 +567,19 @@ TEST_F(S50Test, PurseSectorChangeRebuildsTheBlockListKeepingTheBlock) {
         int expectedBlock;
         std::vector<int> items;
     };
-    Choose(1058, 2);
+    Choose(kPurseBlock, 2);
     for (Step s : {Step{5, 2, {0, 1, 2}}, {0, 2, {1, 2}}, {9, 2, {0, 1, 2}}}) {
-        Choose(1050, s.sector);
-        EXPECT_EQ(dlg->SelectedData(1058), s.expectedBlock) << s.sector;
+        Choose(kPurseSector, s.sector);
+        EXPECT_EQ(dlg->SelectedData(kPurseBlock), s.expectedBlock) << s.sector;
         std::vector<int> items;
-        for (int i = 0; i < dlg->Combo(1058)->count(); ++i) items.push_back(dlg->Combo(1058)->itemData(i).toInt());
+        for (int i = 0; i < dlg->Combo(kPurseBlock)->count(); ++i) items.push_back(dlg->Combo(kPurseBlock)->itemData(i).toInt());
         EXPECT_EQ(items, s.items);
     }
-    Choose(1058, 0);
-    Choose(1050, 0);
-    EXPECT_EQ(dlg->SelectedData(1058), 1) << "sector 0 has no purse block 0";
-    Choose(1050, 4);
-    EXPECT_EQ(dlg->SelectedData(1058), 1);
+    Choose(kPurseBlock, 0);
+    Choose(kPurseSector, 0);
+    EXPECT_EQ(dlg->SelectedData(kPurseBlock), 1) << "sector 0 has no purse block 0";
+    Choose(kPurseSector, 4);
+    EXPECT_EQ(dlg->SelectedData(kPurseBlock), 1);
 }
 
 TEST_F(S50Test, TheValueFieldsFollowEachOther) {
@@ -545,31 +590,31 @@ TEST_F(S50Test, TheValueFieldsFollowEachOther) {
         const char *hex;
     };
     const Case cases[] = {
-        {1054, "-5", "-5", "FBFFFFFF"},
-        {1054, "255", "255", "FF000000"},
-        {1054, "", "", "FFFFFFFF"},
-        {1054, "  +12abc", "  +12abc", "0C000000"},
-        {1054, "4294967296", "4294967296", "00000000"},
-        {1055, "64", "100", "64"},
-        {1055, "6", "6", "6"},
-        {1055, "", "0", ""},
-        {1055, "FFFFFFFF", "-1", "FFFFFFFF"},
+        {kValueDec, "-5", "-5", "FBFFFFFF"},
+        {kValueDec, "255", "255", "FF000000"},
+        {kValueDec, "", "", "FFFFFFFF"},
+        {kValueDec, "  +12abc", "  +12abc", "0C000000"},
+        {kValueDec, "4294967296", "4294967296", "00000000"},
+        {kValueHex, "64", "100", "64"},
+        {kValueHex, "6", "6", "6"},
+        {kValueHex, "", "0", ""},
+        {kValueHex, "FFFFFFFF", "-1", "FFFFFFFF"},
     };
     for (const Case &c : cases) {
         Type(c.typedInto, QString::fromUtf8(c.text));
-        EXPECT_EQ(Text(1054), c.decimal) << c.typedInto << " " << c.text;
-        EXPECT_EQ(Text(1055), c.hex) << c.typedInto << " " << c.text;
+        EXPECT_EQ(Text(kValueDec), c.decimal) << c.typedInto << " " << c.text;
+        EXPECT_EQ(Text(kValueHex), c.hex) << c.typedInto << " " << c.text;
     }
 }
 
 TEST_F(S50Test, LettersTypedIntoTheDecimalFieldAreDropped) {
-    QWidget *field = dlg->GetDlgItem(1054);
+    QWidget *field = dlg->GetDlgItem(kValueDec);
     for (QChar ch : QStringLiteral("-5xZ")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(field, &press);
     }
-    EXPECT_EQ(Text(1054), "-5");
-    EXPECT_EQ(Text(1055), "FBFFFFFF");
+    EXPECT_EQ(Text(kValueDec), "-5");
+    EXPECT_EQ(Text(kValueHex), "FBFFFFFF");
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 // panel; each window's controls inside its frame; radio groups per window.
 #include "QStringPrinter.h"
 #include "resources/templates/Templates.h"
+#include "resources/templates/ids/T104_MifareS50Ids.h"
+#include "resources/templates/ids/T143_UltraLightIds.h"
+#include "resources/templates/ids/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -27,72 +30,64 @@ std::vector<Expected> Many(const std::vector<int> &ids, CtlKind kind, int limit 
 
 void Add(std::vector<Expected> &to, const std::vector<Expected> &more) { to.insert(to.end(), more.begin(), more.end()); }
 
-struct WindowIds {
-    int group, sectorList, blockList;
-    std::vector<int> rows;
-    int keyA, access, keyB, radioA, radioB, key, read, write;
-};
+using ids::mifare_classic::SectorWindowIds;
+using namespace ids::mifare_classic;
 
-std::vector<Expected> WindowControls(const WindowIds &w) {
+std::vector<Expected> WindowControls(const SectorWindowIds &w) {
     std::vector<Expected> out;
     Add(out, Many({w.group}, CtlKind::GroupBox));
     Add(out, Many({w.sectorList, w.blockList}, CtlKind::ComboList));
-    Add(out, Many(w.rows, CtlKind::HexEdit, 16));
-    Add(out, Many({w.keyA, w.keyB, w.key}, CtlKind::HexEdit, 6));
-    Add(out, Many({w.access}, CtlKind::HexEdit, 4));
-    Add(out, Many({w.radioA, w.radioB}, CtlKind::Radio));
+    Add(out, Many(w.dataRows, CtlKind::HexEdit, 16));
+    Add(out, Many({w.trailerKeyA, w.trailerKeyB, w.key}, CtlKind::HexEdit, 6));
+    Add(out, Many({w.trailerAccessBits}, CtlKind::HexEdit, 4));
+    Add(out, Many({w.radioKeyA, w.radioKeyB}, CtlKind::Radio));
     Add(out, Many({w.read, w.write}, CtlKind::Button));
+    Add(out, Many({w.sectorLabel, w.blockLabel, w.keyLabel}, CtlKind::Static));
     return out;
 }
 
 std::vector<Expected> PurseControls(int idle, int halt, int hexLabel) {
     std::vector<Expected> out;
-    Add(out, Many({1049}, CtlKind::HexEdit));
-    Add(out, Many({1010, idle, halt, 1056, 1057, 1059, 1060}, CtlKind::Button));
-    Add(out, Many({1110}, CtlKind::GroupBox));
-    Add(out, Many({1050, 1058}, CtlKind::ComboList));
-    Add(out, Many({1051, 1052}, CtlKind::Radio));
-    Add(out, Many({1053}, CtlKind::HexEdit, 6));
-    Add(out, Many({1054}, CtlKind::DecimalEdit, 11));
-    Add(out, Many({1055}, CtlKind::HexEdit, 4));
-    Add(out, Many({1097, 1109, 1098, 1108, hexLabel}, CtlKind::Static));
+    Add(out, Many({kSerial}, CtlKind::HexEdit));
+    Add(out, Many({kRequest, idle, halt, kInitialize, kIncrement, kDecrement, kBalance}, CtlKind::Button));
+    Add(out, Many({kPurseGroup}, CtlKind::GroupBox));
+    Add(out, Many({kPurseSector, kPurseBlock}, CtlKind::ComboList));
+    Add(out, Many({kPurseKeyA, kPurseKeyB}, CtlKind::Radio));
+    Add(out, Many({kPurseKey}, CtlKind::HexEdit, 6));
+    Add(out, Many({kValueDec}, CtlKind::DecimalEdit, 11));
+    Add(out, Many({kValueHex}, CtlKind::HexEdit, 4));
+    Add(out, Many({kPurseSectorLabel, kPurseBlockLabel, kPurseKeyLabel, kValueDecLabel, hexLabel}, CtlKind::Static));
     return out;
 }
 
-const WindowIds kS50Windows[] = {
-    {1111, 1061, 1094, {1076, 1077, 1078}, 1085, 1086, 1087, 1064, 1065, 1004, 1070, 1073},
-    {1112, 1062, 1095, {1079, 1081, 1083}, 1090, 1092, 1089, 1066, 1067, 1005, 1071, 1074},
-    {1113, 1063, 1096, {1080, 1082, 1084}, 1091, 1093, 1088, 1068, 1069, 1006, 1072, 1075},
-};
-const WindowIds kS70Windows[] = {
-    {1111, 1061, 1094, {1076, 1077, 1078}, 1085, 1086, 1087, 1064, 1065, 1004, 1070, 1073},
-    {1112, 1062, 1095, {1079, 1081, 1083, 1214, 1215, 1216, 1088, 1091, 1093, 1096, 1105, 1106, 1107, 1113, 1114},
-     1090, 1092, 1089, 1066, 1067, 1005, 1071, 1074},
-};
+const auto &kS50Windows = ids::mifare_s50::kWindows;
+const SectorWindowIds kS70Windows[] = {ids::mifare_s70::kSmallWindow, ids::mifare_s70::kLargeWindow};
 
 std::vector<Expected> S50Controls() {
-    std::vector<Expected> out = PurseControls(1236, 1237, 1114);
-    for (const WindowIds &w : kS50Windows) Add(out, WindowControls(w));
-    Add(out, Many({1099, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107}, CtlKind::Static));
+    using namespace ids::mifare_s50;
+    std::vector<Expected> out = PurseControls(kRequestIdle, kHalt, kValueHexLabel);
+    for (const SectorWindowIds &w : kS50Windows) Add(out, WindowControls(w));
     return out;
 }
 
 std::vector<Expected> S70Controls() {
-    std::vector<Expected> out = PurseControls(1011, 1012, 1115);
-    for (const WindowIds &w : kS70Windows) Add(out, WindowControls(w));
-    Add(out, Many({1099, 1100, 1101, 1102, 1103, 1104}, CtlKind::Static));
+    using namespace ids::mifare_s70;
+    std::vector<Expected> out = PurseControls(kRequestIdle, kHalt, kValueHexLabel);
+    for (const SectorWindowIds &w : kS70Windows) Add(out, WindowControls(w));
     return out;
 }
 
 std::vector<Expected> UltraLightControls() {
+    namespace ul = ids::ultralight;
     std::vector<Expected> out;
-    Add(out, Many({1079}, CtlKind::HexEdit));
-    Add(out, Many({1077, 1066, 1063, 1080, 1081}, CtlKind::Button));
-    Add(out, Many({1078}, CtlKind::ComboList));
-    Add(out, Many({1082, 1083, 1086, 1087, 1088, 1089, 1090, 1091, 1092, 1093, 1094, 1095, 1096, 1097, 1098},
-                  CtlKind::HexEdit, 4));
-    Add(out, Many({1084, 1085}, CtlKind::HexEdit, 2));
-    Add(out, Many({1133, 1134}, CtlKind::Static));
+    Add(out, Many({ul::kSerial}, CtlKind::HexEdit));
+    Add(out, Many({ul::kRequestAll, ul::kRequestIdle, ul::kHalt, ul::kReadCard, ul::kWritePage}, CtlKind::Button));
+    Add(out, Many({ul::kPageList}, CtlKind::ComboList));
+    std::vector<int> wholePages{ul::kPage0, ul::kPage1};
+    for (int page = 3; page < 16; ++page) wholePages.push_back(ul::PageField(page));
+    Add(out, Many(wholePages, CtlKind::HexEdit, 4));
+    Add(out, Many({ul::kPage2Low, ul::kPage2High}, CtlKind::HexEdit, 2));
+    Add(out, Many({ul::kSerialLabel, ul::kPageLabel}, CtlKind::Static));
     return out;
 }
 
@@ -149,30 +144,31 @@ INSTANTIATE_TEST_SUITE_P(Templates, MifareTemplateTest,
 
 // Each window's controls lie inside its frame, below the caption on its top edge.
 TEST(MifareTemplateLayoutTest, WindowControlsLieInsideTheirFrames) {
-    auto check = [](int templateId, const WindowIds &w) {
+    auto check = [](int templateId, const SectorWindowIds &w) {
         const DialogTemplate &t = *FindTemplate(templateId);
         std::map<int, QRect> rect;
         for (const CtlSpec &c : t.controls) rect[c.id] = QRect(c.x, c.y, c.w, c.h);
         const QRect frame = rect.at(w.group).adjusted(1, 6, -1, -1);
-        std::vector<int> ids{w.sectorList, w.blockList, w.keyA, w.access, w.keyB, w.radioA, w.radioB, w.key, w.read, w.write};
-        ids.insert(ids.end(), w.rows.begin(), w.rows.end());
+        std::vector<int> ids{w.sectorList, w.blockList, w.trailerKeyA, w.trailerAccessBits, w.trailerKeyB,
+                             w.radioKeyA,  w.radioKeyB, w.key,         w.read,              w.write};
+        ids.insert(ids.end(), w.dataRows.begin(), w.dataRows.end());
         for (int id : ids) EXPECT_TRUE(frame.contains(rect.at(id))) << templateId << ": " << id << " outside " << w.group;
     };
-    for (const WindowIds &w : kS50Windows) check(104, w);
-    for (const WindowIds &w : kS70Windows) check(157, w);
+    for (const SectorWindowIds &w : kS50Windows) check(ids::mifare_s50::kTemplate, w);
+    for (const SectorWindowIds &w : kS70Windows) check(ids::mifare_s70::kTemplate, w);
 }
 
 // Key A / key B of one window must not switch the radios of another.
 TEST(MifareTemplateLayoutTest, EachKeyRadioPairIsAGroupOfItsOwn) {
     CMifareS50Dlg dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.Click(1065);
-    dlg.Click(1052);
-    EXPECT_TRUE(dlg.IsChecked(1065));
-    EXPECT_FALSE(dlg.IsChecked(1064));
-    EXPECT_TRUE(dlg.IsChecked(1052));
-    EXPECT_FALSE(dlg.IsChecked(1051));
-    for (int radio : {1066, 1068}) EXPECT_TRUE(dlg.IsChecked(radio)) << radio;
+    dlg.Click(kS50Windows[0].radioKeyB);
+    dlg.Click(kPurseKeyB);
+    EXPECT_TRUE(dlg.IsChecked(kS50Windows[0].radioKeyB));
+    EXPECT_FALSE(dlg.IsChecked(kS50Windows[0].radioKeyA));
+    EXPECT_TRUE(dlg.IsChecked(kPurseKeyB));
+    EXPECT_FALSE(dlg.IsChecked(kPurseKeyA));
+    for (int radio : {kS50Windows[1].radioKeyA, kS50Windows[2].radioKeyA}) EXPECT_TRUE(dlg.IsChecked(radio)) << radio;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its two attempts and the idle request, reading the 16 pages, writing one
 // page, the highlighted fields, captions and start-up.
 #include "PanelFixture.h"
+#include "resources/templates/ids/T143_UltraLightIds.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 
 #include <QComboBox>
@@ -11,9 +12,12 @@ using namespace testing_support;
 
 namespace {
 
-// Fields of pages 0..15; page 2 is in two halves, listed as 1084 + 1085.
-const int kPageFields[] = {1082, 1083, 1084, 1085, 1086, 1087, 1088, 1089, 1090,
-                           1091, 1092, 1093, 1094, 1095, 1096, 1097, 1098};
+using namespace ids::ultralight;
+
+// Fields of pages 0..15; page 2 is in two halves, listed as kPage2Low + kPage2High.
+const int kPageFields[] = {kPage0,        kPage1,        kPage2Low,     kPage2High,    kPage3,        PageField(4),
+                           PageField(5),  PageField(6),  PageField(7),  PageField(8),  PageField(9),  PageField(10),
+                           PageField(11), PageField(12), PageField(13), PageField(14), PageField(15)};
 const Names kFindCalls{"rf_antenna_sta", "rf_init_type", "rf_antenna_sta", "rf_request", "rf_ul_select"};
 
 class UltraLightTest : public PanelFixture<CUltraLightDlg> {
@@ -28,14 +32,14 @@ protected:
 };
 
 TEST_F(UltraLightTest, StartsWithPagesTwoToFifteenAndCaptions) {
-    ASSERT_EQ(dlg->Combo(1078)->count(), 14);
-    EXPECT_EQ(dlg->Combo(1078)->itemText(0), "2");
-    EXPECT_EQ(dlg->Combo(1078)->itemData(13).toInt(), 15);
-    EXPECT_EQ(dlg->SelectedData(1078), 2);
-    for (int id : kPageFields) EXPECT_EQ(dlg->Hex(id)->GetByteLimit(), (id == 1084 || id == 1085) ? 2 : 4) << id;
+    ASSERT_EQ(dlg->Combo(kPageList)->count(), 14);
+    EXPECT_EQ(dlg->Combo(kPageList)->itemText(0), "2");
+    EXPECT_EQ(dlg->Combo(kPageList)->itemData(13).toInt(), 15);
+    EXPECT_EQ(dlg->SelectedData(kPageList), 2);
+    for (int id : kPageFields) EXPECT_EQ(dlg->Hex(id)->GetByteLimit(), (id == kPage2Low || id == kPage2High) ? 2 : 4) << id;
     const auto *frame = dlg->findChild<QGroupBox *>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(dlg->m_nScrollHeight, frame->geometry().bottom() + 1 + 50);
+    EXPECT_EQ(dlg->ScrollHeight(), frame->geometry().bottom() + 1 + 50);
 }
 
 TEST(UltraLightCaptionTest, CaptionsInBothLanguages) {
@@ -44,10 +48,10 @@ TEST(UltraLightCaptionTest, CaptionsInBothLanguages) {
         const char *chinese;
         const char *english;
     };
-    const Case cases[] = {{1133, "SN0.......SN6", "SN0.......SN6"}, {1134, "页地址", "Page"},
-                          {1077, "寻卡.ALL", "ReqALL"},             {1080, "读卡", "Read Card"},
-                          {1081, "写卡", "Write Page"},             {1066, "寻卡.IDL", "ReqIDL"},
-                          {1063, "休眠", "Halt"}};
+    const Case cases[] = {{kSerialLabel, "SN0.......SN6", "SN0.......SN6"}, {kPageLabel, "页地址", "Page"},
+                          {kRequestAll, "寻卡.ALL", "ReqALL"},             {kReadCard, "读卡", "Read Card"},
+                          {kWritePage, "写卡", "Write Page"},             {kRequestIdle, "寻卡.IDL", "ReqIDL"},
+                          {kHalt, "休眠", "Halt"}};
     for (int lang : {0, 1}) {
         g_nLanguage = lang;
         CUltraLightDlg dlg;
@@ -58,57 +62,57 @@ TEST(UltraLightCaptionTest, CaptionsInBothLanguages) {
 }
 
 TEST_F(UltraLightTest, TheLockBytesAndTheOneTimePageAreYellowOnRed) {
-    for (int id : {1085, 1086}) {
+    for (int id : {kPage2High, kPage3}) {
         const QPalette p = dlg->GetDlgItem(id)->palette();
         EXPECT_EQ(p.color(QPalette::Text), QColor(255, 255, 0)) << id;
         EXPECT_EQ(p.color(QPalette::Base), QColor(240, 0, 0)) << id;
     }
-    const QPalette plain = dlg->GetDlgItem(1084)->palette();
+    const QPalette plain = dlg->GetDlgItem(kPage2Low)->palette();
     EXPECT_NE(plain.color(QPalette::Base), QColor(240, 0, 0));
 }
 
 TEST_F(UltraLightTest, FindCardShowsTheWholeSerialAndEmptiesThePages) {
     FillAllPages("11");
-    dlg->Click(1077);
+    dlg->Click(kRequestAll);
     EXPECT_EQ(drv.names(), kFindCalls);
     EXPECT_EQ(ArgsOf("rf_antenna_sta", 0), (Args{0, 0}));
     EXPECT_EQ(ArgsOf("rf_init_type"), (Args{0, 0x41}));
     EXPECT_EQ(ArgsOf("rf_antenna_sta", 1), (Args{0, 1}));
     EXPECT_EQ(ArgsOf("rf_request"), (Args{0, 0x52}));
     EXPECT_EQ(host.sleeps, std::vector<unsigned>{20}) << "one wait, after the protocol choice";
-    EXPECT_EQ(Text(1079), "04112233445566");
+    EXPECT_EQ(Text(kSerial), "04112233445566");
     for (int id : kPageFields) EXPECT_EQ(Text(id), "") << id;
     EXPECT_EQ(sink.hint, Msg(3));
     EXPECT_EQ(sink.log.size(), 5u);
 }
 
 TEST_F(UltraLightTest, FindCardWithNoCardMakesTwoAttemptsAndKeepsThePages) {
-    Type(1079, "0102");
+    Type(kSerial, "0102");
     FillAllPages("11");
     card.ulSelectStatus = 0x33;
-    dlg->Click(1077);
+    dlg->Click(kRequestAll);
     EXPECT_EQ(drv.names(), Concat({kFindCalls, kFindCalls}));
     EXPECT_EQ(host.sleeps, (std::vector<unsigned>{20, 20}));
-    EXPECT_EQ(Text(1079), "");
-    EXPECT_EQ(Text(1082), "11");
+    EXPECT_EQ(Text(kSerial), "");
+    EXPECT_EQ(Text(kPage0), "11");
     EXPECT_EQ(sink.hint, ErrorHint(0x33, "rf_ul_select"));
 }
 
 TEST_F(UltraLightTest, WithThePortClosedFindCardEmptiesTheSerialAndReportsOnly) {
     testing_support::SetPortOpen(false);
-    for (int button : {1077, 1066}) {
-        Type(1079, "0102");
+    for (int button : {kRequestAll, kRequestIdle}) {
+        Type(kSerial, "0102");
         FillAllPages("11");
         host.clear();
         dlg->Click(button);
-        EXPECT_EQ(Text(1079), "") << button;
-        EXPECT_EQ(Text(1082), "11");
+        EXPECT_EQ(Text(kSerial), "") << button;
+        EXPECT_EQ(Text(kPage0), "11");
         EXPECT_EQ(sink.hint, "Error: 端口未打开");
         EXPECT_EQ(host.beeps.size(), 1u);
     }
-    for (int button : {1080, 1081, 1063}) {
+    for (int button : {kReadCard, kWritePage, kHalt}) {
         dlg->Click(button);
-        EXPECT_EQ(Text(1082), "11") << button;
+        EXPECT_EQ(Text(kPage0), "11") << button;
         EXPECT_EQ(sink.hint, "Error: 端口未打开");
     }
     EXPECT_TRUE(drv.calls.empty());
@@ -117,51 +121,51 @@ TEST_F(UltraLightTest, WithThePortClosedFindCardEmptiesTheSerialAndReportsOnly) 
 
 TEST_F(UltraLightTest, IdleRequestAsksOnceWithoutTouchingTheField) {
     drv.setStatus("rf_request", 0x14);
-    dlg->Click(1066);
+    dlg->Click(kRequestIdle);
     EXPECT_EQ(drv.names(), Names{"rf_request"});
     EXPECT_EQ(ArgsOf("rf_request"), (Args{0, 0x26}));
     EXPECT_EQ(sink.hint, ErrorHint(0x14, "rf_request"));
     drv.setStatus("rf_request", 0);
     drv.clearCalls();
-    dlg->Click(1066);
+    dlg->Click(kRequestIdle);
     EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_ul_select"}));
     EXPECT_TRUE(host.sleeps.empty());
-    EXPECT_EQ(Text(1079), "04112233445566");
+    EXPECT_EQ(Text(kSerial), "04112233445566");
     EXPECT_EQ(sink.hint, Msg(3));
 }
 
 TEST_F(UltraLightTest, ReadCardFillsEveryPageAndSplitsPageTwo) {
-    dlg->Click(1080);
+    dlg->Click(kReadCard);
     EXPECT_EQ(drv.names(), Repeat("rf_M1_read", 4));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(ArgsOf("rf_M1_read", i), (Args{0, 4 * i}));
-    EXPECT_EQ(Text(1082), Page(0));
-    EXPECT_EQ(Text(1083), Page(1));
-    EXPECT_EQ(Text(1084), HexOf(Slice(card.Block(0), 8, 2)));
-    EXPECT_EQ(Text(1085), HexOf(Slice(card.Block(0), 10, 2)));
-    EXPECT_EQ(Text(1086), Page(3));
-    for (int page = 4; page < 16; ++page) EXPECT_EQ(Text(1083 + page), Page(page)) << page;
+    EXPECT_EQ(Text(kPage0), Page(0));
+    EXPECT_EQ(Text(kPage1), Page(1));
+    EXPECT_EQ(Text(kPage2Low), HexOf(Slice(card.Block(0), 8, 2)));
+    EXPECT_EQ(Text(kPage2High), HexOf(Slice(card.Block(0), 10, 2)));
+    EXPECT_EQ(Text(kPage3), Page(3));
+    for (int page = 4; page < 16; ++page) EXPECT_EQ(Text(PageField(page)), Page(page)) << page;
     EXPECT_EQ(sink.hint, Msg(13));
 }
 
 TEST_F(UltraLightTest, AFailedSecondReadNamesItAndKeepsTheFirstFourPages) {
     FillAllPages("11");
     card.readAnswers[4] = {0x0A, 16};
-    dlg->Click(1080);
+    dlg->Click(kReadCard);
     EXPECT_EQ(drv.names(), Repeat("rf_M1_read", 2));
     EXPECT_EQ(sink.hint, ErrorHint(0xA, "读Page: 1 页发生错误!"));
     EXPECT_EQ(sink.logNames(), QStringList({"rf_M1_read", "rf_M1_read"}));
-    EXPECT_EQ(Text(1082), Page(0));
-    EXPECT_EQ(Text(1086), Page(3));
-    for (int page = 4; page < 16; ++page) EXPECT_EQ(Text(1083 + page), "") << page;
+    EXPECT_EQ(Text(kPage0), Page(0));
+    EXPECT_EQ(Text(kPage3), Page(3));
+    for (int page = 4; page < 16; ++page) EXPECT_EQ(Text(PageField(page)), "") << page;
 }
 
 TEST_F(UltraLightTest, AShortReadIsAnError) {
     card.readAnswers[8] = {0, 12};
-    dlg->Click(1080);
+    dlg->Click(kReadCard);
     EXPECT_EQ(drv.names(), Repeat("rf_M1_read", 3));
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(4) + "读Page: 2 页发生错误!");
-    EXPECT_EQ(Text(1090), Page(7));
-    EXPECT_EQ(Text(1091), "");
+    EXPECT_EQ(Text(PageField(7)), Page(7));
+    EXPECT_EQ(Text(PageField(8)), "");
 }
 
 TEST_F(UltraLightTest, WritePageComposesFourBytesFromItsFields) {
@@ -171,19 +175,19 @@ TEST_F(UltraLightTest, WritePageComposesFourBytesFromItsFields) {
         std::vector<unsigned char> written;
     };
     const Case cases[] = {
-        {2, {{1084, "1234"}, {1085, ""}}, {0x12, 0x34, 0, 0}},
-        {2, {{1084, "12"}, {1085, "5678"}}, {0x12, 0, 0x56, 0x78}},
-        {3, {{1086, "AABBCC"}}, {0xAA, 0xBB, 0xCC, 0}},
-        {4, {{1087, "01020304"}}, {1, 2, 3, 4}},
-        {15, {{1098, ""}}, {0, 0, 0, 0}},
-        {9, {{1092, "9"}}, {0x09, 0, 0, 0}},
+        {2, {{kPage2Low, "1234"}, {kPage2High, ""}}, {0x12, 0x34, 0, 0}},
+        {2, {{kPage2Low, "12"}, {kPage2High, "5678"}}, {0x12, 0, 0x56, 0x78}},
+        {3, {{kPage3, "AABBCC"}}, {0xAA, 0xBB, 0xCC, 0}},
+        {4, {{PageField(4), "01020304"}}, {1, 2, 3, 4}},
+        {15, {{PageField(15), ""}}, {0, 0, 0, 0}},
+        {9, {{PageField(9), "9"}}, {0x09, 0, 0, 0}},
     };
     for (const Case &c : cases) {
         drv.clearCalls();
         card.pageWrites.clear();
         for (const auto &[id, text] : c.typed) Type(id, text);
-        Choose(1078, c.page);
-        dlg->Click(1081);
+        Choose(kPageList, c.page);
+        dlg->Click(kWritePage);
         EXPECT_EQ(drv.names(), Names{"rf_ul_write"}) << c.page;
         ASSERT_EQ(card.pageWrites.size(), 1u);
         EXPECT_EQ(card.pageWrites[0].first, c.page);
@@ -195,13 +199,13 @@ TEST_F(UltraLightTest, WritePageComposesFourBytesFromItsFields) {
 
 TEST_F(UltraLightTest, AFailedWriteIsReportedWithItsName) {
     card.pageWriteStatus = 0x44;
-    dlg->Click(1081);
+    dlg->Click(kWritePage);
     EXPECT_EQ(sink.hint, ErrorHint(0x44, "rf_ul_write"));
     EXPECT_EQ(sink.logNames(), QStringList{"rf_ul_write"});
 }
 
 TEST_F(UltraLightTest, HaltCallsTheDriverOnce) {
-    dlg->Click(1063);
+    dlg->Click(kHalt);
     EXPECT_EQ(drv.names(), Names{"rf_halt"});
     EXPECT_EQ(sink.hint, Msg(3));
 }

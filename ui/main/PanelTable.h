@@ -1,4 +1,5 @@
-// Which panel class, template and placement belong to each card type code.
+// Which panel class, template and placement belong to each card type code:
+// the one place that knows every panel. A new panel is one case here.
 // The program hands CreatePanelForCode to the host view as its factory.
 #pragma once
 

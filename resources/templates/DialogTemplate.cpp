@@ -1,4 +1,4 @@
-#include "ui/shell/DialogTemplate.h"
+#include "resources/templates/DialogTemplate.h"
 
 // A dialog unit is a quarter of the average character width and an eighth of
 // the character height of the dialog font: 6 x 13 pixels.

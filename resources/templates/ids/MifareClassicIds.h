@@ -1,0 +1,61 @@
+// Control ids and captions the Mifare Classic 1K (template 104) and 4K
+// (template 157) panels share: the serial line, the purse group, and the
+// layout of a sector window. The template, the panel and the tests all name
+// the controls from here.
+#pragma once
+
+#include <iterator>
+#include <vector>
+
+namespace ids::mifare_classic {
+
+inline constexpr int kSerial = 1049;
+inline constexpr int kRequest = 1010;
+inline constexpr int kPurseGroup = 1110;
+inline constexpr int kPurseSectorLabel = 1097;
+inline constexpr int kPurseSector = 1050;
+inline constexpr int kPurseBlockLabel = 1109;
+inline constexpr int kPurseBlock = 1058;
+inline constexpr int kPurseKeyA = 1051;
+inline constexpr int kPurseKeyB = 1052;
+inline constexpr int kPurseKeyLabel = 1098;
+inline constexpr int kPurseKey = 1053;
+inline constexpr int kValueDecLabel = 1108;
+inline constexpr int kValueDec = 1054;
+inline constexpr int kValueHex = 1055;
+inline constexpr int kInitialize = 1056;
+inline constexpr int kIncrement = 1057;
+inline constexpr int kDecrement = 1059;
+inline constexpr int kBalance = 1060;
+
+// The controls of one sector window: a group with the sector and block
+// lists, the key, one row per data block, the trailer row split into key A,
+// access bits and key B, and the Read and Write buttons.
+struct SectorWindowIds {
+    int group, sectorLabel, sectorList, blockLabel, blockList;
+    int radioKeyA, radioKeyB, keyLabel, key;
+    std::vector<int> dataRows; // one per data block
+    int trailerKeyA, trailerAccessBits, trailerKeyB;
+    int read, write;
+};
+
+// Caption slots: entry k of each language's half of kCaptions.
+enum CaptionSlot : int {
+    kCapPurse, kCapWindow, kCapRequest, kCapSector, kCapBlock, kCapKeyA, kCapKeyB, kCapKey, kCapValueDec,
+    kCapInitialize, kCapIncrement, kCapDecrement, kCapBalance, kCapRead, kCapWrite, kCapValueHex,
+    kCapRequestIdle, kCapHalt,
+    kCaptionCount
+};
+
+inline constexpr const char *kCaptions[] = {
+    // language 0
+    "钱包功能", "操作窗口", "寻卡.ALL", "扇区号", "块号", "A 密钥", "B 密钥", "密钥", "金额(十进制)",
+    "初始化", "充值", "扣款", "读余额", "读卡", "写卡", "金额(十六进制)", "寻卡.IDL", "休眠",
+    // language 1
+    "Purse Function", "Operation Window", "Request", "Sector", "Block", "KeyA", "KeyB", "Key",
+    "Value(Dec)", "Initialize", "Increment", "Decrement", "Balance", "Read Sector", "Write Block",
+    "Value(Hex)", "ReqIDL", "Halt",
+};
+static_assert(std::size(kCaptions) == 2 * kCaptionCount);
+
+} // namespace ids::mifare_classic

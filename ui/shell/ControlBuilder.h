@@ -1,0 +1,16 @@
+// The one builder of template controls, for card panels and modal dialogs
+// alike: the widget of a control's kind with its caption, rectangle, limit
+// and style, findable by its id. What a control does when used is up to the
+// window that holds it.
+#pragma once
+
+#include "resources/templates/DialogTemplate.h"
+
+class QWidget;
+
+// The Qt property that carries a control's id.
+inline constexpr const char *kCtlIdProperty = "ctlId";
+
+// Builds the control as a child of parent. A kind the builder does not know
+// is a broken template: it throws std::invalid_argument rather than guess.
+QWidget *BuildControl(const CtlSpec &spec, QWidget *parent);
