@@ -1,4 +1,4 @@
-#include "driver/src/Iso14443aPicc.h"
+#include "driver/src/cards/Iso14443aPicc.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // their area. A new locking configuration takes effect at the next selection.
 #pragma once
 
-#include "driver/src/Iso14443aPicc.h"
+#include "driver/src/cards/Iso14443aPicc.h"
 
 namespace vorlix {
 
