@@ -1,11 +1,21 @@
 // The registry file in memory: its keys and typed values, read from and
-// written to the text format described in platform/Registry.h.
+// written to the text format described in platform/Registry.h. Keys and
+// value names are found through hash indexes on their case-folded form, so
+// reading a file of n keys and looking any of them up costs O(n) and O(1),
+// however many keys of other programs the file holds; keys keep the order of
+// the file and new ones go at the end.
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,14 +23,25 @@ namespace platform {
 
 class RegistryStore {
 public:
-    enum class LoadState { Missing, Loaded, Corrupt };
+    // NotRegular: a FIFO, a device or a folder stands where the file goes;
+    // it reads as empty and is never written over.
+    enum class LoadState { Missing, Loaded, Corrupt, NotRegular };
+    using Reader = std::function<RegularFileRead(const QString &path)>;
 
-    explicit RegistryStore(QString filePath);
+    explicit RegistryStore(QString filePath, Reader reader = ReadRegularFile);
 
-    // Reads the file; a missing or corrupt file leaves the store empty.
+    // Reads the file; a missing, corrupt or non-regular file leaves the store empty.
     LoadState load();
+    // Reads the file again only when it is not the file this store last read
+    // or wrote (see FileStamp); otherwise keeps what is in memory.
+    LoadState refresh();
+    // Takes the contents of a registry file as if read from the file.
+    LoadState loadData(const QByteArray &data);
     // Writes the whole store atomically, keeping a corrupt file aside first.
     bool save();
+    LoadState state() const { return m_state; }
+    // The file's contents for the store as it is.
+    QByteArray fileData() const;
 
     // True for a stored key and for any key above a stored one.
     bool hasKey(const QString &path) const;
@@ -30,24 +51,34 @@ public:
 
     // A key path is one or more non-empty names joined by '\', with no
     // control characters.
-    static bool isValidKeyPath(const QString &path);
+    static bool isValidKeyPath(QStringView path);
 
 private:
     struct Key {
         QString path;
         std::vector<std::pair<QString, RegValue>> values;
+        QHash<QString, size_t> valueIndex; // folded name -> position in values
     };
 
+    void clear();
     Key *findKey(const QString &path);
     const Key *findKey(const QString &path) const;
-    bool parse(const QString &text);
-    bool parseValueLine(const QString &line, Key &key);
-    QByteArray serialize() const;
+    Key &keyFor(const QString &path);
+    static void setValueOf(Key &key, const QString &name, const RegValue &value);
+    bool parse(QStringView text);
+    bool parseValueLine(QStringView line, Key &key);
     bool moveCorruptFileAside() const;
 
     QString m_filePath;
+    Reader m_reader;
     LoadState m_state = LoadState::Missing;
+    // The stamp of the file as last read or written; m_known is false until
+    // the file has been read and after a failed write.
+    std::optional<FileStamp> m_stamp;
+    bool m_known = false;
     std::vector<Key> m_keys;
+    QHash<QString, size_t> m_keyIndex; // folded path -> position in m_keys
+    QSet<QString> m_reachable;         // folded paths of the keys and of every key above one
 };
 
 } // namespace platform
