@@ -38,14 +38,14 @@ bool ReadQuoted(QStringView line, qsizetype &pos, QString &out) {
     if (pos >= line.size() || line[pos] != '"') return false;
     out.clear();
     for (++pos; pos < line.size(); ++pos) {
-        const QChar c = line[pos];
-        if (c == '"') {
+        qsizetype plain = pos;
+        while (plain < line.size() && line[plain] != u'"' && line[plain] != u'\\') ++plain;
+        out += line.mid(pos, plain - pos);
+        pos = plain;
+        if (pos >= line.size()) return false;
+        if (line[pos] == u'"') {
             ++pos;
             return true;
-        }
-        if (c != '\\') {
-            out += c;
-            continue;
         }
         if (++pos >= line.size()) return false;
         switch (line[pos].unicode()) {
@@ -82,7 +82,7 @@ RegistryStore::RegistryStore(QString filePath, Reader reader)
 void RegistryStore::clear() {
     m_keys.clear();
     m_keyIndex.clear();
-    m_reachable.clear();
+    m_valueIndex.clear();
 }
 
 RegistryStore::LoadState RegistryStore::load() {
@@ -114,7 +114,7 @@ RegistryStore::LoadState RegistryStore::loadData(const QByteArray &data) {
 }
 
 bool RegistryStore::parse(QStringView text) {
-    Key *current = nullptr;
+    std::optional<size_t> current;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -125,7 +125,7 @@ bool RegistryStore::parse(QStringView text) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QStringView path = line.mid(1, line.size() - 2);
             if (!isValidKeyPath(path)) return false;
-            current = &keyFor(path.toString());
+            current = keyIndexFor(path.toString());
         } else if (!current || !parseValueLine(line, *current)) {
             return false;
         }
@@ -133,7 +133,7 @@ bool RegistryStore::parse(QStringView text) {
     return true;
 }
 
-bool RegistryStore::parseValueLine(QStringView line, Key &key) {
+bool RegistryStore::parseValueLine(QStringView line, size_t key) {
     qsizetype pos = 0;
     QString name;
     if (!ReadQuoted(line, pos, name) || pos >= line.size() || line[pos] != '=') return false;
@@ -198,41 +198,45 @@ bool RegistryStore::moveCorruptFileAside() const {
     }
 }
 
-bool RegistryStore::hasKey(const QString &path) const { return m_reachable.contains(Folded(path)); }
+// A key above stored ones is looked for only when the key itself is not
+// stored, once per opening: a scan is cheap enough there.
+bool RegistryStore::hasKey(const QString &path) const {
+    if (m_keyIndex.contains(Folded(path))) return true;
+    const QString below = path + '\\';
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [&](const Key &key) { return key.path.startsWith(below, Qt::CaseInsensitive); });
+}
 
-void RegistryStore::addKey(const QString &path) { keyFor(path); }
+void RegistryStore::addKey(const QString &path) { keyIndexFor(path); }
 
-RegistryStore::Key &RegistryStore::keyFor(const QString &path) {
-    if (Key *key = findKey(path)) return *key;
+size_t RegistryStore::keyIndexFor(const QString &path) {
     const QString folded = Folded(path);
+    if (const auto at = m_keyIndex.constFind(folded); at != m_keyIndex.cend()) return *at;
     m_keyIndex.insert(folded, m_keys.size());
-    for (qsizetype sep = folded.indexOf('\\'); sep > 0; sep = folded.indexOf('\\', sep + 1))
-        m_reachable.insert(folded.left(sep));
-    m_reachable.insert(folded);
-    m_keys.push_back({path, {}, {}});
-    return m_keys.back();
+    m_keys.push_back({path, {}});
+    return m_keys.size() - 1;
 }
 
 const RegValue *RegistryStore::value(const QString &key, const QString &name) const {
-    const Key *k = findKey(key);
-    if (!k) return nullptr;
-    const auto at = k->valueIndex.constFind(Folded(name));
-    return at == k->valueIndex.cend() ? nullptr : &k->values[*at].second;
+    const auto k = m_keyIndex.constFind(Folded(key));
+    if (k == m_keyIndex.cend()) return nullptr;
+    const auto at = m_valueIndex.constFind({*k, Folded(name)});
+    return at == m_valueIndex.cend() ? nullptr : &m_keys[*k].values[*at].second;
 }
 
 void RegistryStore::setValue(const QString &key, const QString &name, const RegValue &value) {
-    setValueOf(keyFor(key), name, value);
+    setValueOf(keyIndexFor(key), name, value);
 }
 
-void RegistryStore::setValueOf(Key &key, const QString &name, const RegValue &value) {
-    const QString folded = Folded(name);
-    const auto at = key.valueIndex.constFind(folded);
-    if (at != key.valueIndex.cend()) {
-        key.values[*at].second = value;
+void RegistryStore::setValueOf(size_t key, const QString &name, const RegValue &value) {
+    std::vector<std::pair<QString, RegValue>> &values = m_keys[key].values;
+    std::pair<size_t, QString> id{key, Folded(name)};
+    if (const auto at = m_valueIndex.constFind(id); at != m_valueIndex.cend()) {
+        values[*at].second = value;
         return;
     }
-    key.valueIndex.insert(folded, key.values.size());
-    key.values.emplace_back(name, value);
+    m_valueIndex.insert(std::move(id), values.size());
+    values.emplace_back(name, value);
 }
 
 bool RegistryStore::isValidKeyPath(QStringView path) {
@@ -242,15 +246,6 @@ bool RegistryStore::isValidKeyPath(QStringView path) {
     for (QChar c : path)
         if (c.category() == QChar::Other_Control) return false;
     return true;
-}
-
-RegistryStore::Key *RegistryStore::findKey(const QString &path) {
-    const auto at = m_keyIndex.constFind(Folded(path));
-    return at == m_keyIndex.cend() ? nullptr : &m_keys[*at];
-}
-
-const RegistryStore::Key *RegistryStore::findKey(const QString &path) const {
-    return const_cast<RegistryStore *>(this)->findKey(path);
 }
 
 } // namespace platform

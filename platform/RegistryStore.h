@@ -11,7 +11,6 @@
 #include "platform/RegularFile.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -57,16 +56,13 @@ private:
     struct Key {
         QString path;
         std::vector<std::pair<QString, RegValue>> values;
-        QHash<QString, size_t> valueIndex; // folded name -> position in values
     };
 
     void clear();
-    Key *findKey(const QString &path);
-    const Key *findKey(const QString &path) const;
-    Key &keyFor(const QString &path);
-    static void setValueOf(Key &key, const QString &name, const RegValue &value);
+    void setValueOf(size_t key, const QString &name, const RegValue &value);
+    size_t keyIndexFor(const QString &path);
     bool parse(QStringView text);
-    bool parseValueLine(QStringView line, Key &key);
+    bool parseValueLine(QStringView line, size_t key);
     bool moveCorruptFileAside() const;
 
     QString m_filePath;
@@ -78,7 +74,8 @@ private:
     bool m_known = false;
     std::vector<Key> m_keys;
     QHash<QString, size_t> m_keyIndex; // folded path -> position in m_keys
-    QSet<QString> m_reachable;         // folded paths of the keys and of every key above one
+    // (position in m_keys, folded value name) -> position in the key's values
+    QHash<std::pair<size_t, QString>, size_t> m_valueIndex;
 };
 
 } // namespace platform
