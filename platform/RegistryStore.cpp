@@ -14,8 +14,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("; Tolvane registry: HKEY_LOCAL_MACHINE\n");
 
-// Key paths and value names match without regard to case.
-QString Folded(const QString &name) { return name.toCaseFolded(); }
 
 QString Escaped(const QString &text) {
     QString out;
@@ -76,6 +74,23 @@ std::optional<uint32_t> ParseDword(QStringView text) {
 
 } // namespace
 
+// Equal names under QString's case-insensitive comparison (which folds
+// each code point) hash alike: the hash folds each code point too.
+size_t RegistryStore::Caseless::hash(size_t seed) const {
+    size_t h = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) { // the common case, folded here
+            h = h * 131 + (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        h = h * 131 + QChar::toCaseFolded(c);
+    }
+    return qHash(h, seed);
+}
+
 RegistryStore::RegistryStore(QString filePath, Reader reader)
     : m_filePath(std::move(filePath)), m_reader(std::move(reader)) {}
 
@@ -114,6 +129,11 @@ RegistryStore::LoadState RegistryStore::loadData(const QByteArray &data) {
 }
 
 bool RegistryStore::parse(QStringView text) {
+    // Every line is at most one key or one value: the indexes never grow
+    // (and rehash) while the file is read.
+    const qsizetype lines = text.count(u'\n') + 1;
+    m_keyIndex.reserve(lines);
+    m_valueIndex.reserve(lines);
     std::optional<size_t> current;
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -201,7 +221,7 @@ bool RegistryStore::moveCorruptFileAside() const {
 // A key above stored ones is looked for only when the key itself is not
 // stored, once per opening: a scan is cheap enough there.
 bool RegistryStore::hasKey(const QString &path) const {
-    if (m_keyIndex.contains(Folded(path))) return true;
+    if (m_keyIndex.contains({path})) return true;
     const QString below = path + '\\';
     return std::any_of(m_keys.begin(), m_keys.end(),
                        [&](const Key &key) { return key.path.startsWith(below, Qt::CaseInsensitive); });
@@ -210,17 +230,16 @@ bool RegistryStore::hasKey(const QString &path) const {
 void RegistryStore::addKey(const QString &path) { keyIndexFor(path); }
 
 size_t RegistryStore::keyIndexFor(const QString &path) {
-    const QString folded = Folded(path);
-    if (const auto at = m_keyIndex.constFind(folded); at != m_keyIndex.cend()) return *at;
-    m_keyIndex.insert(folded, m_keys.size());
+    if (const auto at = m_keyIndex.constFind({path}); at != m_keyIndex.cend()) return *at;
+    m_keyIndex.insert({path}, m_keys.size());
     m_keys.push_back({path, {}});
     return m_keys.size() - 1;
 }
 
 const RegValue *RegistryStore::value(const QString &key, const QString &name) const {
-    const auto k = m_keyIndex.constFind(Folded(key));
+    const auto k = m_keyIndex.constFind({key});
     if (k == m_keyIndex.cend()) return nullptr;
-    const auto at = m_valueIndex.constFind({*k, Folded(name)});
+    const auto at = m_valueIndex.constFind({*k, {name}});
     return at == m_valueIndex.cend() ? nullptr : &m_keys[*k].values[*at].second;
 }
 
@@ -230,7 +249,7 @@ void RegistryStore::setValue(const QString &key, const QString &name, const RegV
 
 void RegistryStore::setValueOf(size_t key, const QString &name, const RegValue &value) {
     std::vector<std::pair<QString, RegValue>> &values = m_keys[key].values;
-    std::pair<size_t, QString> id{key, Folded(name)};
+    std::pair<size_t, Caseless> id{key, {name}};
     if (const auto at = m_valueIndex.constFind(id); at != m_valueIndex.cend()) {
         values[*at].second = value;
         return;

@@ -1,6 +1,6 @@
 // The registry file in memory: its keys and typed values, read from and
 // written to the text format described in platform/Registry.h. Keys and
-// value names are found through hash indexes on their case-folded form, so
+// value names are found through hash indexes that ignore case, so
 // reading a file of n keys and looking any of them up costs O(n) and O(1),
 // however many keys of other programs the file holds; keys keep the order of
 // the file and new ones go at the end.
@@ -57,6 +57,14 @@ private:
         QString path;
         std::vector<std::pair<QString, RegValue>> values;
     };
+    // A stored name as an index key: compared and hashed without regard to
+    // case, sharing the stored text rather than keeping a folded copy.
+    struct Caseless {
+        QString text;
+        bool operator==(const Caseless &o) const { return text.compare(o.text, Qt::CaseInsensitive) == 0; }
+        friend size_t qHash(const Caseless &name, size_t seed = 0) { return name.hash(seed); }
+        size_t hash(size_t seed) const;
+    };
 
     void clear();
     void setValueOf(size_t key, const QString &name, const RegValue &value);
@@ -73,9 +81,9 @@ private:
     std::optional<FileStamp> m_stamp;
     bool m_known = false;
     std::vector<Key> m_keys;
-    QHash<QString, size_t> m_keyIndex; // folded path -> position in m_keys
-    // (position in m_keys, folded value name) -> position in the key's values
-    QHash<std::pair<size_t, QString>, size_t> m_valueIndex;
+    QHash<Caseless, size_t> m_keyIndex; // path -> position in m_keys
+    // (position in m_keys, value name) -> position in the key's values
+    QHash<std::pair<size_t, Caseless>, size_t> m_valueIndex;
 };
 
 } // namespace platform
