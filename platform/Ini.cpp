@@ -1,7 +1,9 @@
 #include "platform/Ini.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
+
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,13 +50,19 @@ std::optional<QString> FindValue(const QString &text, const QString &section, co
 
 } // namespace
 
+QString ProfileStringFromData(const QByteArray &fileData, const QString &section, const QString &key,
+                              const QString &defaultText) {
+    std::optional<QString> value;
+    if (!key.isEmpty())
+        value = FindValue(QStringDecoder(QStringDecoder::Utf8)(fileData), section, key.trimmed());
+    return CutToCharacters(value.value_or(defaultText), kProfileStringMax);
+}
+
+// A file that cannot be read has no sections: every key takes its default.
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultText, const QString &filePath) {
-    QFile file(filePath);
-    std::optional<QString> value;
-    if (!key.isEmpty() && file.open(QIODevice::ReadOnly))
-        value = FindValue(QStringDecoder(QStringDecoder::Utf8)(file.readAll()), section, key.trimmed());
-    return CutToCharacters(value.value_or(defaultText), kProfileStringMax);
+    const QByteArray data = key.isEmpty() ? QByteArray() : ReadRegularFile(filePath).data;
+    return ProfileStringFromData(data, section, key, defaultText);
 }
 
 } // namespace platform

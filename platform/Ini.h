@@ -14,8 +14,12 @@ namespace platform {
 inline constexpr int kProfileStringMax = 259;
 
 // The value, or defaultText when the file, the section or the key is missing
-// or the key name is empty.
+// or the key name is empty. What is not a regular file (a FIFO, a folder)
+// counts as missing and is reported, never waited on.
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultText, const QString &filePath);
+// The same lookup in the contents of an INI file.
+QString ProfileStringFromData(const QByteArray &fileData, const QString &section, const QString &key,
+                              const QString &defaultText);
 
 } // namespace platform

@@ -5,8 +5,12 @@
 // REG_DWORD or REG_SZ, and the types are kept apart: a value asked for as a
 // DWORD is only a DWORD when it was stored as one.
 //
-// Every operation reads the file afresh; every change rewrites it
-// atomically. The file is UTF-8 text in the manner of a registry export:
+// The file is read once and kept in memory, indexed: an operation reads it
+// again only when it changed on disk (another identity, size or time) since
+// the program last read or wrote it, so a file with many keys of other
+// programs costs one read however many values are looked up. Every change
+// rewrites the file atomically; writing the value a key already holds
+// writes nothing. The file is UTF-8 text in the manner of a registry export:
 //
 //   ; Tolvane registry: HKEY_LOCAL_MACHINE
 //   [Software\Brennac\IORFCard]
@@ -16,12 +20,20 @@
 // Blank lines and lines starting with ';' are ignored. A file with any
 // other kind of line, a value before the first key or invalid UTF-8 is
 // corrupt: it reads as an empty registry and is left untouched by reads;
-// the first change moves it aside to "<file>.corrupt" before writing anew.
+// the first change moves it aside before writing anew, to "<file>.corrupt",
+// or "<file>.corrupt.1", ".2"... when earlier damaged files lie there, so
+// none is lost. A dword is exactly eight hexadecimal digits.
+//
+// What is not a regular file (a FIFO, a device, a folder) in place of the
+// file reads as a missing file, is reported, and is never written over.
 #pragma once
+
+#include "platform/RegularFile.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -43,6 +55,10 @@ struct RegValue {
 
 // The file that holds a root key: <ConfigDir>/registry.ini.
 QString RegistryFilePath(RootKey root);
+
+// Tests count or script the reads of registry files; an empty function
+// restores plain reads (ReadRegularFile).
+void SetRegistryFileReaderForTesting(std::function<RegularFileRead(const QString &path)> reader);
 
 // An open key: a root and a path, like a registry handle.
 class RegKey {

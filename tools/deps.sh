@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libssl-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth imagemagick x11-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #include "platform/Ini.h"
 
+#include "support/FifoInPlace.h"
+#include "support/WarningCapture.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -70,4 +73,19 @@ TEST_F(Ini, AMissingFileGivesTheDefault) {
     EXPECT_EQ(GetPrivateProfileString(QStringLiteral("AppInfo"), QStringLiteral("SoftwareName"),
                                       QString(), m_dir.filePath(QStringLiteral("none.ini"))),
               QString());
+}
+
+TEST(IniFile, AFifoInPlaceOfTheFileGivesTheDefaultWithoutBlocking) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("AppConfig.ini"));
+    FifoInPlace fifo(path);
+    WarningCapture warnings;
+    QString value;
+    EXPECT_TRUE(fifo.returnsWithoutAWriter([&] {
+        value = GetPrivateProfileString(QStringLiteral("AppInfo"), QStringLiteral("SoftwareName"),
+                                        QStringLiteral("DEF"), path);
+    }));
+    EXPECT_EQ(value, QStringLiteral("DEF"));
+    ASSERT_EQ(warnings.messages().size(), 1);
+    EXPECT_TRUE(warnings.messages().front().contains(path));
 }

@@ -1,7 +1,11 @@
 #include "platform/Registry.h"
 
+#include "support/FifoInPlace.h"
+#include "support/WarningCapture.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,6 +148,14 @@ TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
         QByteArrayLiteral("\"CurCard\"=dword:00000001\n"),                     // value before any key
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:xyz\n"),
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:123456789\n"),
+        // A dword is exactly eight hexadecimal digits: anything else is damage,
+        // never read as some other number.
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:000\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:0x123456\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword: 1234567\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:+1234567\n"),
+        QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:0000000g\n"),
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"Text\"=\"unterminated\n"),
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\nCurCard=1\n"),
         QByteArrayLiteral("[]\n"),
@@ -162,6 +174,123 @@ TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
         EXPECT_EQ(ReadAll(file() + QStringLiteral(".corrupt")), bytes);
         EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(4));
     }
+}
+
+TEST_F(Registry, AFifoInPlaceOfTheFileReadsAsMissingWithoutBlockingAndIsLeftAlone) {
+    FifoInPlace fifo(file());
+    WarningCapture warnings;
+    std::optional<RegKey> opened, created;
+    EXPECT_TRUE(fifo.returnsWithoutAWriter([&] { opened = RegKey::open(HKEY_LOCAL_MACHINE, kKey); }));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(fifo.returnsWithoutAWriter([&] { created = RegKey::create(HKEY_LOCAL_MACHINE, kKey); }));
+    EXPECT_FALSE(created) << "nothing is written in place of what is not a file";
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_FALSE(warnings.messages().isEmpty());
+    EXPECT_TRUE(warnings.messages().front().contains(file())) << qPrintable(warnings.messages().front());
+    EXPECT_TRUE(warnings.messages().front().contains(QStringLiteral("not a regular file")));
+}
+
+TEST_F(Registry, AFolderInPlaceOfTheFileIsLeftAlone) {
+    ASSERT_TRUE(QDir().mkpath(file()));
+    EXPECT_FALSE(RegKey::open(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_FALSE(RegKey::create(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_TRUE(QFileInfo(file()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".corrupt")));
+}
+
+TEST_F(Registry, ASymlinkToARegularFileIsReadThrough) {
+    const QString real = m_dir.filePath(QStringLiteral("real.ini"));
+    WriteAll(real, "[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000003\n");
+    ASSERT_TRUE(QFile::link(real, file()));
+    auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(3));
+}
+
+TEST_F(Registry, EveryDamagedFileIsKeptAsideUnderItsOwnName) {
+    const QByteArray damaged[] = {"first damage\n", "second damage\n", "third damage\n"};
+    for (const QByteArray &bytes : damaged) {
+        WriteAll(file(), bytes);
+        auto key = RegKey::create(HKEY_LOCAL_MACHINE, kKey);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), std::nullopt);
+        ASSERT_TRUE(key->setValue(QStringLiteral("CurCard"), RegValue::Dword(4)));
+    }
+    EXPECT_EQ(ReadAll(file() + QStringLiteral(".corrupt")), damaged[0]);
+    EXPECT_EQ(ReadAll(file() + QStringLiteral(".corrupt.1")), damaged[1]);
+    EXPECT_EQ(ReadAll(file() + QStringLiteral(".corrupt.2")), damaged[2]);
+    EXPECT_EQ(RegKey::open(HKEY_LOCAL_MACHINE, kKey)->queryValue(QStringLiteral("CurCard")), RegValue::Dword(4));
+}
+
+namespace {
+
+// A file of other programs' keys around the program's own, in the form the
+// store writes, with both kinds of value and escapes.
+QByteArray ForeignKeys(int first, int count) {
+    QByteArray out;
+    for (int i = first; i < first + count; ++i)
+        out += "\n[Software\\Other" + QByteArray::number(i) + "\\App]\n\"Size\"=dword:0000" +
+               QByteArray::number(1000 + i, 16).rightJustified(4, '0') + "\n\"Path\"=\"C:\\\\x\\\"" +
+               QByteArray::number(i) + "\\\"\"\n";
+    return out;
+}
+const QByteArray kHeaderLine = "; Tolvane registry: HKEY_LOCAL_MACHINE\n";
+
+// Counts the reads of registry files while it lives.
+class CountedReads {
+public:
+    CountedReads() {
+        SetRegistryFileReaderForTesting([this](const QString &path) {
+            ++m_reads;
+            return ReadRegularFile(path);
+        });
+    }
+    ~CountedReads() { SetRegistryFileReaderForTesting({}); }
+    int reads() const { return m_reads; }
+
+private:
+    int m_reads = 0;
+};
+
+} // namespace
+
+TEST_F(Registry, KeysOfOtherProgramsSurviveAWriteInOrderAndContent) {
+    const QByteArray before = ForeignKeys(0, 50);
+    const QByteArray after = ForeignKeys(50, 50);
+    WriteAll(file(), kHeaderLine + before + "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000001\n" + after);
+
+    auto key = RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\brennac\\IORFCARD"));
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->setValue(QStringLiteral("CurCard"), RegValue::Dword(2)));
+    ASSERT_TRUE(key->setValue(QStringLiteral("ComPort"), RegValue::Dword(3)));
+    ASSERT_TRUE(RegKey::create(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Brennac\\New")));
+
+    EXPECT_EQ(ReadAll(file()), kHeaderLine + before +
+                                   "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000002\n"
+                                   "\"ComPort\"=dword:00000003\n" +
+                                   after + "\n[Software\\Brennac\\New]\n");
+}
+
+TEST_F(Registry, TheFileIsReadOnceWhileItIsNotChangedFromOutside) {
+    CountedReads counted;
+    WriteAll(file(), kHeaderLine + ForeignKeys(0, 2000) + "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000001\n");
+
+    auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(1));
+    ASSERT_TRUE(key->setValue(QStringLiteral("CurCard"), RegValue::Dword(5)));   // rewrites the file
+    EXPECT_TRUE(key->setValue(QStringLiteral("CurCard"), RegValue::Dword(5)));   // unchanged: no rewrite
+    EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(5));
+    EXPECT_TRUE(RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Other1999\\App")));
+    EXPECT_EQ(counted.reads(), 1) << "one read, however many lookups and writes";
+
+    // A change from outside is seen at the next lookup.
+    WriteAll(file(), kHeaderLine + "[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000009\n");
+    EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(9));
+    EXPECT_EQ(counted.reads(), 2);
 }
 
 TEST(RegistryLocation, FollowsTheOverrideThenTheDesktopsConfigFolder) {

@@ -2,16 +2,17 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace {
 
-bool ReadUInt32(QFile &file, quint32 &value) {
-    uchar raw[4];
-    if (file.read(reinterpret_cast<char *>(raw), 4) != 4) return false;
-    value = qFromLittleEndian<quint32>(raw);
+// Reads a 32-bit little-endian number at pos and moves past it.
+bool ReadUInt32(const QByteArray &data, qsizetype &pos, quint32 &value) {
+    if (data.size() - pos < 4) return false;
+    value = qFromLittleEndian<quint32>(data.constData() + pos);
+    pos += 4;
     return true;
 }
 
@@ -35,19 +36,22 @@ const QByteArray *CCommandHistory::GetAt(int index) const {
 }
 
 bool CCommandHistory::Load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const platform::RegularFileRead read = platform::ReadRegularFile(path);
+    return read.status == platform::RegularFileRead::Read && LoadData(read.data);
+}
+
+bool CCommandHistory::LoadData(const QByteArray &data) {
+    qsizetype pos = 0;
     quint32 count = 0;
-    if (!ReadUInt32(file, count)) return false;
+    if (!ReadUInt32(data, pos, count)) return false;
     for (quint32 i = 0; i < count; ++i) {
         quint32 length = 0;
-        if (!ReadUInt32(file, length)) return false;
-        // A length beyond the end of the file is damage, not a reason to
-        // allocate: the entries read so far stay.
-        if (length > static_cast<quint64>(file.size() - file.pos())) return false;
-        const QByteArray text = file.read(length);
-        if (text.size() != static_cast<qsizetype>(length)) return false;
-        Add(text);
+        if (!ReadUInt32(data, pos, length)) return false;
+        // A length beyond the end of the file is damage: the entries read
+        // so far stay.
+        if (length > static_cast<quint64>(data.size() - pos)) return false;
+        Add(data.mid(pos, length));
+        pos += length;
     }
     return true;
 }

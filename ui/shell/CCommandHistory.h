@@ -21,9 +21,11 @@ public:
     void Clear() { m_entries.clear(); }
 
     // Adds the file's entries (the same rules as Add). False when the file
-    // cannot be opened or ends early or is damaged; the entries read before
-    // the damage stay.
+    // cannot be read, is not a regular file (reported, never waited on), or
+    // ends early or is damaged; the entries read before the damage stay.
     bool Load(const QString &path);
+    // Adds the entries of a history file's contents, as Load does.
+    bool LoadData(const QByteArray &data);
     // Writes the whole list, replacing the file only once it is complete.
     bool Save(const QString &path) const;
 

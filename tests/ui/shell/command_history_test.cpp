@@ -1,6 +1,8 @@
 #include "ui/shell/CCommandHistory.h"
 
 #include "platform/Paths.h"
+#include "support/FifoInPlace.h"
+#include "support/WarningCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,34 @@ TEST_F(CommandHistoryFile, MissingFileLeavesTheHistoryAsItWas) {
     history.Add("00A4");
     EXPECT_FALSE(history.Load(m_dir.filePath("absent.j")));
     EXPECT_EQ(Texts(history), QStringList{"00A4"});
+}
+
+TEST_F(CommandHistoryFile, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    const QString fifoPath = m_dir.filePath("fifo.j");
+    const QString folderPath = m_dir.filePath("folder.j");
+    FifoInPlace fifo(fifoPath);
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    for (const QString &path : {fifoPath, folderPath}) {
+        WarningCapture warnings;
+        CCommandHistory history;
+        history.Add("00A4");
+        bool loaded = true;
+        EXPECT_TRUE(fifo.returnsWithoutAWriter([&] { loaded = history.Load(path); })) << qPrintable(path);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(Texts(history), QStringList{"00A4"}); // as with a missing file
+        ASSERT_EQ(warnings.messages().size(), 1) << qPrintable(path);
+        EXPECT_TRUE(warnings.messages().front().contains(path));
+        EXPECT_TRUE(warnings.messages().front().contains("not a regular file"));
+    }
+}
+
+TEST_F(CommandHistoryFile, ASymlinkToAHistoryIsReadThrough) {
+    Write(U32(1) + Entry("0084"));
+    const QString link = m_dir.filePath("link.j");
+    ASSERT_TRUE(QFile::link(m_path, link));
+    CCommandHistory history;
+    EXPECT_TRUE(history.Load(link));
+    EXPECT_EQ(Texts(history), QStringList{"0084"});
 }
 
 TEST_F(CommandHistoryFile, SaveReplacesTheWholeFileOrFails) {

@@ -1,0 +1,87 @@
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Closes the descriptor when the read ends, however it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool ReadAll(int fd, off_t sizeHint, QByteArray &out) {
+    out.clear();
+    out.reserve(static_cast<qsizetype>(sizeHint));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buffer, n);
+    }
+}
+
+RegularFileRead Outcome(RegularFileRead::Status status, std::optional<FileStamp> stamp = std::nullopt) {
+    RegularFileRead read;
+    read.status = status;
+    read.stamp = stamp;
+    return read;
+}
+
+void ReportNotRegular(const QByteArray &name) {
+    qWarning("%s is not a regular file; it is ignored", name.constData());
+}
+
+} // namespace
+
+std::optional<FileStamp> FileStamp::OfPath(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return Of(st);
+}
+
+RegularFileRead ReadRegularFile(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a
+    // writer; fstat then tells what was opened, with no window for a swap.
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Outcome(RegularFileRead::Missing);
+        if (errno == ENXIO) { // a socket, which cannot be opened at all
+            ReportNotRegular(name);
+            return Outcome(RegularFileRead::NotRegular);
+        }
+        return Outcome(RegularFileRead::Failed);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Outcome(RegularFileRead::Failed);
+    if (!S_ISREG(st.st_mode)) {
+        ReportNotRegular(name);
+        return Outcome(RegularFileRead::NotRegular, FileStamp::Of(st));
+    }
+    RegularFileRead result = Outcome(RegularFileRead::Read, FileStamp::Of(st));
+    if (!ReadAll(fd.get(), st.st_size, result.data)) return Outcome(RegularFileRead::Failed);
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,25 @@
+// Whole-file reads of files that come from outside the program (settings,
+// histories, configuration). Only a regular file, or a symbolic link to one,
+// is read: a FIFO, a device or a folder in its place is refused without
+// blocking, since opening a FIFO for reading waits for a writer forever.
+#pragma once
+
+#include "platform/FileStamp.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+struct RegularFileRead {
+    enum Status { Read, Missing, NotRegular, Failed };
+    Status status = Missing;
+    QByteArray data; // the whole file when Read
+    std::optional<FileStamp> stamp; // of what was opened (Read and NotRegular)
+};
+
+// Reads the whole file. NotRegular is also reported on the warning channel,
+// naming the file, so a user learns why the file was ignored.
+RegularFileRead ReadRegularFile(const QString &path);
+
+} // namespace platform
