@@ -1,6 +1,7 @@
 // The entry points of the reader itself, of the ISO 14443-A cards it models,
-// and the requests of its other front ends (type B, ISO 15693, the contact
-// slot and the SAM slot), each handing its arguments to the virtual reader.
+// the requests of its other front ends (type B, ISO 15693, the contact
+// slot and the SAM slot) and the functions of the contact memory cards
+// (AT24Cxx, AT88SC1608), each handing its arguments to the virtual reader.
 #include "driver/lib/TheReader.h"
 #include "driver/src/common/DesCipher.h"
 #include "vorlix.h"
@@ -9,6 +10,7 @@ using vorlix::code;
 using vorlix::DesDirection;
 using vorlix::Status;
 using vorlix::Slot;
+using vorlix::theMemoryCards;
 using vorlix::theReader;
 using vorlix::theSlots;
 using vorlix::theTypeA;
@@ -149,5 +151,37 @@ int VORLIX_API rf_sam_rst(int icdev, unsigned char *atr, unsigned char *len) {
 int VORLIX_API rf_sam_cos(int icdev, const unsigned char *cmd, int cmdlen, unsigned char *resp, unsigned char *len) {
     return code(theSlots().command(icdev, Slot::Sam, cmd, cmdlen, resp, len));
 }
+
+int VORLIX_API AT24_read(int icdev, int address, int len, unsigned char *data) {
+    return code(theMemoryCards().at24Read(icdev, address, len, data));
+}
+
+int VORLIX_API AT24_write(int icdev, int address, int len, const unsigned char *data) {
+    return code(theMemoryCards().at24Write(icdev, address, len, data));
+}
+
+int VORLIX_API AT1608_Rst(int icdev, unsigned char *atr) { return code(theMemoryCards().at1608Reset(icdev, atr)); }
+
+int VORLIX_API AT1608_Authenticate(int icdev, const unsigned char *q0q1, const unsigned char *q1) {
+    return code(theMemoryCards().at1608Authenticate(icdev, q0q1, q1));
+}
+
+int VORLIX_API AT1608_VerifyPassword(int icdev, unsigned char index, const unsigned char *password3) {
+    return code(theMemoryCards().at1608VerifyPassword(icdev, index, password3));
+}
+
+int VORLIX_API AT1608_Read(int icdev, int address, int len, unsigned char zone, unsigned char *data) {
+    return code(theMemoryCards().at1608Read(icdev, address, len, zone, data));
+}
+
+int VORLIX_API AT1608_Write(int icdev, int address, int len, const unsigned char *data, unsigned char zone) {
+    return code(theMemoryCards().at1608Write(icdev, address, len, data, zone));
+}
+
+int VORLIX_API AT1608_ReadFuse1(int icdev, unsigned char *fuse) {
+    return code(theMemoryCards().at1608ReadFuse(icdev, fuse));
+}
+
+int VORLIX_API AT1608_WriteFuse1(int icdev) { return code(theMemoryCards().at1608BlowFuse(icdev)); }
 
 } // extern "C"

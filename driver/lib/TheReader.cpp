@@ -31,4 +31,9 @@ SlotFunctions &theSlots() {
     return functions;
 }
 
+MemoryCardFunctions &theMemoryCards() {
+    static MemoryCardFunctions functions(theReader());
+    return functions;
+}
+
 } // namespace vorlix

@@ -1,6 +1,7 @@
 // The one virtual reader of the process, behind every entry point.
 #pragma once
 
+#include "driver/src/air/MemoryCardFunctions.h"
 #include "driver/src/air/SlotFunctions.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/air/TypeBFunctions.h"
@@ -14,5 +15,6 @@ TypeAFunctions &theTypeA();
 TypeBFunctions &theTypeB();
 VicinityFunctions &theVicinity();
 SlotFunctions &theSlots();
+MemoryCardFunctions &theMemoryCards();
 
 } // namespace vorlix

@@ -1,6 +1,6 @@
 // Entry points of the card functions the virtual reader does not model yet
 // (ISO 14443-4, the commands of type B, AT88RF020, SR176/SRIX4K and ISO 15693
-// cards, contact memory cards): they exist under their names and ordinals
+// cards): they exist under their names and ordinals
 // and fail with NotModelled, whatever they are given. The requests of each
 // interface (rf_atqb, ISO15693_Inventorys, OpenCard, smartcard_rst/cos and
 // the SAM's) go to its front end, and find no card until a family of that
@@ -55,15 +55,6 @@ int VORLIX_API ISO15693_Get_Block_Security(int, unsigned char, const unsigned ch
                                            unsigned char *, unsigned char *) {
     return notModelled();
 }
-int VORLIX_API AT24_read(int, int, int, unsigned char *) { return notModelled(); }
-int VORLIX_API AT24_write(int, int, int, const unsigned char *) { return notModelled(); }
-int VORLIX_API AT1608_Rst(int, unsigned char *) { return notModelled(); }
-int VORLIX_API AT1608_Authenticate(int, const unsigned char *, const unsigned char *) { return notModelled(); }
-int VORLIX_API AT1608_VerifyPassword(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API AT1608_Read(int, int, int, unsigned char, unsigned char *) { return notModelled(); }
-int VORLIX_API AT1608_Write(int, int, int, const unsigned char *, unsigned char) { return notModelled(); }
-int VORLIX_API AT1608_ReadFuse1(int, unsigned char *) { return notModelled(); }
-int VORLIX_API AT1608_WriteFuse1(int) { return notModelled(); }
 int VORLIX_API rf_Shc1102_Auth(int, const unsigned char *) { return notModelled(); }
 int VORLIX_API rf_Shc1102_Read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_Shc1102_Write(int, unsigned char, const unsigned char *) { return notModelled(); }

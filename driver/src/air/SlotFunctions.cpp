@@ -28,6 +28,7 @@ Status SlotFunctions::copyOut(const std::vector<uint8_t> &bytes, uint8_t *out, u
 }
 
 Status SlotFunctions::powerUp(int icdev, Slot slot) {
+    m_reader.noticeBenchChanges(); // a card put in the slot meanwhile is powered
     ContactSlot *found = nullptr;
     if (Status s = slotOf(icdev, slot, found); s != Status::Ok) return s;
     return found->powerUp();

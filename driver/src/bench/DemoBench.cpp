@@ -1,10 +1,27 @@
 #include "driver/src/bench/DemoBench.h"
 
 #include "driver/src/cards/BlankCard.h"
+#include "driver/src/cards/at24/At24Family.h"
+#include "driver/src/cards/at88sc1608/At1608Family.h"
+#include "driver/src/cards/at88sc1608/At1608Layout.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
+
+namespace {
+
+// A blank AT88SC1608 whose issuer chose the secret seed of the cipher's
+// published example (its cryptogram is still the blank FFh bytes), so that
+// the example's Q0 authenticates it once.
+CardRecord demoAt1608() {
+    CardRecord card = blankCard(kAt88Sc1608, {0x16, 0x08, 0x00, 0x00, 0x00, 0x00, 0x01}, "demo-1608", Place::Shelf);
+    const uint8_t gc[] = {0x4F, 0x79, 0x4A, 0x46, 0x3F, 0xF8, 0x1D, 0x81};
+    std::copy(std::begin(gc), std::end(gc), card.memory.begin() + at1608::kSecretSeed);
+    return card;
+}
+
+} // namespace
 
 Bench demoBench() {
     Bench bench;
@@ -17,6 +34,14 @@ Bench demoBench() {
     bench.cards.push_back(blankCard(kMifare4K, {0x7D, 0x10, 0xE4, 0x62}, "demo-4k", Place::Shelf));
     bench.cards.push_back(
         blankCard(kUltraLight, {0x04, 0xA3, 0x5B, 0x12, 0xC4, 0x6F, 0x80}, "demo-ul", Place::Shelf));
+    // One of each contact memory card, on the shelf until placed in the slot.
+    const CardType at24[] = {kAt24C01, kAt24C02, kAt24C04, kAt24C08, kAt24C16, kAt24C32, kAt24C64};
+    uint8_t serial = 0x01;
+    for (CardType type : at24) {
+        std::string name = "demo-" + std::string(type.name()).substr(2); // demo-24c01 ...
+        bench.cards.push_back(blankCard(type, {0x24, 0xC0, 0x00, serial++}, name, Place::Shelf));
+    }
+    bench.cards.push_back(demoAt1608());
     return bench;
 }
 

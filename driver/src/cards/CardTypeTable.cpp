@@ -1,5 +1,7 @@
 // The card-type table: one line per type of the built-in families. A new
 // family adds its folder, its include and its lines here.
+#include "driver/src/cards/at24/At24Family.h"
+#include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
@@ -10,6 +12,14 @@ std::vector<CardTypeInfo> builtInCardTypes() {
         classicCardType(kMifare1K),
         classicCardType(kMifare4K),
         ultraLightCardType(),
+        at24CardType(kAt24C01),
+        at24CardType(kAt24C02),
+        at24CardType(kAt24C04),
+        at24CardType(kAt24C08),
+        at24CardType(kAt24C16),
+        at24CardType(kAt24C32),
+        at24CardType(kAt24C64),
+        at1608CardType(),
     };
 }
 

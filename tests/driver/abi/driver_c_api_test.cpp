@@ -1,10 +1,12 @@
 // The C entry points of libVorlix.so, called as the programs call them, on a
 // temporary bench: the Mifare Classic panel's find card, authentication,
-// read and write; entries of cards not modelled yet; and every entry point
-// that takes a pointer given none.
+// read and write; the AT24C and AT88SC1608 panels' calls on cards put in the
+// contact slot; entries of cards not modelled yet; and every entry point that
+// takes a pointer given none.
 #include "vorlix.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,61 @@ TEST_F(DriverCApi, TheFirstStartFindsTheDemoCardAndKeepsWhatIsWritten) {
     findAndAuthenticate();
     ASSERT_EQ(rf_M1_read(0, 5, read, &length), 0);
     EXPECT_EQ(std::string(read, read + 16), std::string(data, data + 16));
+}
+
+// The demo card `name` moved into the contact slot, as vorlix-bench does it.
+void putInContactSlot(const std::filesystem::path &bench, const std::string &name) {
+    nlohmann::json j = nlohmann::json::parse(fileText(bench));
+    for (nlohmann::json &card : j["cards"])
+        if (card["name"] == name) card["place"] = "contact";
+    std::ofstream(bench) << j.dump(2);
+}
+
+TEST_F(DriverCApi, TheAt24PanelsReadAndWriteReachTheCardInTheSlot) {
+    ASSERT_EQ(rf_init_com(0, 14400), 0); // makes the demo bench
+    putInContactSlot(m_folder / "bench.json", "demo-24c02");
+    ASSERT_EQ(OpenCard(0), 0);
+    const unsigned char edited[2] = {0xAB, 0xCD}; // bytes 7Fh and 80h, across pages
+    ASSERT_EQ(AT24_write(0, 0x7F, 2, edited), 0);
+    unsigned char image[256] = {};
+    ASSERT_EQ(AT24_read(0, 0, 128, image), 0);
+    ASSERT_EQ(AT24_read(0, 128, 128, image + 128), 0);
+    EXPECT_EQ(image[0x7E], 0xFF);
+    EXPECT_EQ(image[0x7F], 0xAB);
+    EXPECT_EQ(image[0x80], 0xCD);
+    nlohmann::json j = nlohmann::json::parse(fileText(m_folder / "bench.json"));
+    for (const nlohmann::json &card : j["cards"])
+        if (card["name"] == "demo-24c02") {
+            EXPECT_EQ(card["memory"][15], "FFFFFFFFFFFFFFAB"); // 8-byte pages
+            EXPECT_EQ(card["memory"][16], "CDFFFFFFFFFFFFFF");
+        }
+    EXPECT_NE(AT1608_Rst(0, image), 0) << "no AT88SC1608 in the slot";
+}
+
+TEST_F(DriverCApi, TheAt1608PanelsResetAuthenticationAndZones) {
+    ASSERT_EQ(rf_init_com(0, 14400), 0);
+    putInContactSlot(m_folder / "bench.json", "demo-1608");
+    ASSERT_EQ(OpenCard(0), 0);
+    unsigned char atr[4] = {};
+    ASSERT_EQ(AT1608_Rst(0, atr), 0);
+    EXPECT_EQ(atr[0], 0x2C);
+    EXPECT_EQ(atr[3], 0xA0);
+    // The demo card has the secret seed of the published example, whose Q1 this is.
+    const unsigned char q0q1[16] = {0x12, 0x34, 0x56, 0x78, 0x12, 0x34, 0x56, 0x78,
+                                    0x88, 0xC9, 0xD4, 0x46, 0x6A, 0x50, 0x1A, 0x87};
+    EXPECT_EQ(AT1608_Authenticate(0, q0q1, q0q1 + 8), 0);
+    EXPECT_NE(AT1608_Authenticate(0, q0q1, q0q1 + 8), 0) << "the card's Ci has moved on";
+    const unsigned char password[3] = {0xFF, 0xFF, 0xFF};
+    ASSERT_EQ(AT1608_VerifyPassword(0, 8, password), 0);
+    const unsigned char data[3] = {1, 2, 3};
+    ASSERT_EQ(AT1608_Write(0, 0xFF, 1, data, 4), 0);
+    unsigned char zone[256] = {};
+    ASSERT_EQ(AT1608_Read(0, 0, 256, 4, zone), 0);
+    EXPECT_EQ(zone[0xFF], 1);
+    unsigned char fuse = 0;
+    ASSERT_EQ(AT1608_ReadFuse1(0, &fuse), 0);
+    EXPECT_EQ(fuse, 0x01);
+    EXPECT_NE(AT1608_WriteFuse1(0), 0) << "not without the secure code";
 }
 
 TEST_F(DriverCApi, EntriesOfCardsNotModelledYetFail) {
