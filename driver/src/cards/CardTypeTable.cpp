@@ -1,6 +1,8 @@
 // The card-type table: one line per type of the built-in families. A new
 // family adds its folder, its include and its lines here.
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/iso15693/LabelFamily.h"
+#include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -10,6 +12,11 @@ std::vector<CardTypeInfo> builtInCardTypes() {
         classicCardType(kMifare1K),
         classicCardType(kMifare4K),
         ultraLightCardType(),
+        shc1102CardType(),
+        labelCardType(kIcodeSli),
+        labelCardType(kTagIt),
+        labelCardType(kSrf55v02p),
+        labelCardType(kSrf55v10p),
     };
 }
 
