@@ -71,7 +71,7 @@ TEST(DriverBenchJson, TheDemoBenchSurvivesARoundTrip) {
     std::optional<Bench> back = benchFromJson(text, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(benchToJson(*back), text);
-    ASSERT_EQ(back->cards.size(), 3u);
+    ASSERT_EQ(back->cards.size(), 8u) << "Classic 1K and 4K, UltraLight, SHC1102 and the four ISO 15693 labels";
     EXPECT_EQ(back->cards[0].place, Place::Field);
     EXPECT_EQ(back->cards[0].type, kMifare1K);
     EXPECT_EQ(back->reader.ports, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));

@@ -70,7 +70,7 @@ TEST_F(DriverBenchTool, CreatesBlankCardsWithFreshNamesAndUids) {
     ASSERT_EQ(run({"create", "mifare-4k"}), BenchTool::kDone) << m_err.str();
     EXPECT_EQ(m_out.str().rfind("Created mifare-4k-1, a blank mifare-4k card with UID ", 0), 0u) << m_out.str();
     Bench b = bench();
-    ASSERT_EQ(b.cards.size(), 6u);
+    ASSERT_EQ(b.cards.size(), demoBench().cards.size() + 3);
     const CardRecord *first = b.cardNamed("ultralight-1");
     const CardRecord *second = b.cardNamed("ultralight-2");
     ASSERT_TRUE(first && second);
