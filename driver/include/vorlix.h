@@ -21,6 +21,22 @@
  * ReadTime / WriteTime: 7 bytes, each BCD: year of the century, month, day,
  * day of the week (1..7, Sunday = 7), hour, minute, second.
  *
+ * ISO15693_*: uid8 is the label's UID as ISO15693_Inventorys gives it (each
+ * record: DSFID, then the 8-byte UID least significant byte first); every
+ * request is addressed to it. flags: 02h high data rate; 04h sends writes
+ * and locks with the option flag (Tag-it labels). ISO15693_Read returns the
+ * blocks' bytes only, ISO15693_Get_Block_Security one status byte per block
+ * (bit 0: locked), ISO15693_Get_System_Information the label's answer
+ * without its flags byte: information flags, UID, DSFID (byte 9), AFI (byte
+ * 10), blocks - 1, block size - 1, IC reference. ISO15693_Write writes one
+ * block of the label's block size.
+ *
+ * Srf55vp_Write_Reread: on entry *len is the data length (8); on return it
+ * and the buffer hold the page as read back after writing.
+ *
+ * rf_Shc1102_*: after rf_request; the reader selects the card when none is
+ * selected yet. Blocks are 4 bytes; the password is 4.
+ *
  * Every entry point is exported by name and, through the library's ordinal
  * export table (see platform/ordinal_table.h), by ordinal.
  */

@@ -1,7 +1,8 @@
-// The entry points of the reader itself, of the ISO 14443-A cards it models,
-// the requests of its other front ends (type B, ISO 15693, the contact
-// slot and the SAM slot) and the functions of the contact memory cards
-// (AT24Cxx, AT88SC1608), each handing its arguments to the virtual reader.
+// The entry points of the reader itself, of the ISO 14443-A cards it models
+// (SHC1102 included), of the ISO 15693 labels (SRF55VxxP included), the
+// requests of its other front ends (type B, the contact slot and the SAM
+// slot) and the functions of the contact memory cards (AT24Cxx, AT88SC1608),
+// each handing its arguments to the virtual reader.
 #include "driver/lib/TheReader.h"
 #include "driver/src/common/DesCipher.h"
 #include "vorlix.h"
@@ -129,6 +130,69 @@ int VORLIX_API rf_atqb(int icdev, unsigned char mode, unsigned char *data, unsig
 
 int VORLIX_API ISO15693_Inventorys(int icdev, unsigned char *data, unsigned char *len) {
     return code(theVicinity().inventory(icdev, data, len));
+}
+
+int VORLIX_API ISO15693_Read(int icdev, unsigned char flags, const unsigned char *uid8, unsigned char block,
+                             unsigned char count, unsigned char *data, unsigned char *len) {
+    return code(theVicinity().read(icdev, flags, uid8, block, count, data, len));
+}
+
+int VORLIX_API ISO15693_Write(int icdev, unsigned char flags, const unsigned char *uid8, unsigned char block,
+                              const unsigned char *data) {
+    return code(theVicinity().write(icdev, flags, uid8, block, data));
+}
+
+int VORLIX_API ISO15693_Lock_Block(int icdev, unsigned char flags, const unsigned char *uid8, unsigned char block) {
+    return code(theVicinity().lockBlock(icdev, flags, uid8, block));
+}
+
+int VORLIX_API ISO15693_Write_AFI(int icdev, unsigned char flags, const unsigned char *uid8, unsigned char afi) {
+    return code(theVicinity().writeAfi(icdev, flags, uid8, afi));
+}
+
+int VORLIX_API ISO15693_Lock_AFI(int icdev, unsigned char flags, const unsigned char *uid8) {
+    return code(theVicinity().lockAfi(icdev, flags, uid8));
+}
+
+int VORLIX_API ISO15693_Write_DSFID(int icdev, unsigned char flags, const unsigned char *uid8, unsigned char dsfid) {
+    return code(theVicinity().writeDsfid(icdev, flags, uid8, dsfid));
+}
+
+int VORLIX_API ISO15693_Lock_DSFID(int icdev, unsigned char flags, const unsigned char *uid8) {
+    return code(theVicinity().lockDsfid(icdev, flags, uid8));
+}
+
+int VORLIX_API ISO15693_Get_System_Information(int icdev, unsigned char flags, const unsigned char *uid8,
+                                               unsigned char *data, unsigned char *len) {
+    return code(theVicinity().systemInformation(icdev, flags, uid8, data, len));
+}
+
+int VORLIX_API ISO15693_Get_Block_Security(int icdev, unsigned char flags, const unsigned char *uid8,
+                                           unsigned char block, unsigned char count, unsigned char *data,
+                                           unsigned char *len) {
+    return code(theVicinity().blockSecurity(icdev, flags, uid8, block, count, data, len));
+}
+
+int VORLIX_API Srf55vp_Read(int icdev, const unsigned char *uid8, unsigned char block, unsigned char *data,
+                            unsigned char *len) {
+    return code(theVicinity().srfRead(icdev, uid8, block, data, len));
+}
+
+int VORLIX_API Srf55vp_Write_Reread(int icdev, const unsigned char *uid8, unsigned char block,
+                                    const unsigned char *data8, unsigned char *readback, unsigned char *len) {
+    return code(theVicinity().srfWriteReread(icdev, uid8, block, data8, readback, len));
+}
+
+int VORLIX_API rf_Shc1102_Auth(int icdev, const unsigned char *key4) {
+    return code(theTypeA().shc1102Authenticate(icdev, key4));
+}
+
+int VORLIX_API rf_Shc1102_Read(int icdev, unsigned char page, unsigned char *data, unsigned char *len) {
+    return code(theTypeA().shc1102Read(icdev, page, data, len));
+}
+
+int VORLIX_API rf_Shc1102_Write(int icdev, unsigned char page, const unsigned char *data) {
+    return code(theTypeA().shc1102Write(icdev, page, data));
 }
 
 int VORLIX_API OpenCard(int icdev) { return code(theSlots().powerUp(icdev, Slot::Contact)); }

@@ -1,6 +1,6 @@
 // Entry points of the card functions the virtual reader does not model yet
-// (ISO 14443-4, the commands of type B, AT88RF020, SR176/SRIX4K and ISO 15693
-// cards): they exist under their names and ordinals
+// (ISO 14443-4, the commands of type B, AT88RF020 and SR176/SRIX4K cards):
+// they exist under their names and ordinals
 // and fail with NotModelled, whatever they are given. The requests of each
 // interface (rf_atqb, ISO15693_Inventorys, OpenCard, smartcard_rst/cos and
 // the SAM's) go to its front end, and find no card until a family of that
@@ -35,36 +35,6 @@ int VORLIX_API rf_srix4k_readblock(int, unsigned char, unsigned char *, unsigned
 int VORLIX_API rf_srix4k_writeblock(int, unsigned char, const unsigned char *) { return notModelled(); }
 int VORLIX_API rf_srix4k_getuid(int, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_srix4k_writelockreg(int, unsigned char) { return notModelled(); }
-int VORLIX_API ISO15693_Read(int, unsigned char, const unsigned char *, unsigned char, unsigned char, unsigned char *,
-                             unsigned char *) {
-    return notModelled();
-}
-int VORLIX_API ISO15693_Write(int, unsigned char, const unsigned char *, unsigned char, const unsigned char *) {
-    return notModelled();
-}
-int VORLIX_API ISO15693_Lock_Block(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
-int VORLIX_API ISO15693_Write_AFI(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
-int VORLIX_API ISO15693_Lock_AFI(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API ISO15693_Write_DSFID(int, unsigned char, const unsigned char *, unsigned char) { return notModelled(); }
-int VORLIX_API ISO15693_Lock_DSFID(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API ISO15693_Get_System_Information(int, unsigned char, const unsigned char *, unsigned char *,
-                                               unsigned char *) {
-    return notModelled();
-}
-int VORLIX_API ISO15693_Get_Block_Security(int, unsigned char, const unsigned char *, unsigned char, unsigned char,
-                                           unsigned char *, unsigned char *) {
-    return notModelled();
-}
-int VORLIX_API rf_Shc1102_Auth(int, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_Shc1102_Read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_Shc1102_Write(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API Srf55vp_Read(int, const unsigned char *, unsigned char, unsigned char *, unsigned char *) {
-    return notModelled();
-}
-int VORLIX_API Srf55vp_Write_Reread(int, const unsigned char *, unsigned char, const unsigned char *, unsigned char *,
-                                    unsigned char *) {
-    return notModelled();
-}
 int VORLIX_API rf_DESFire_rst(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_thr1064_read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
 int VORLIX_API rf_thr1064_write(int, unsigned char, const unsigned char *, int) { return notModelled(); }

@@ -8,6 +8,10 @@
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/BenchTool.h"
 #include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/iso15693/LabelFamily.h"
+#include "driver/src/cards/shc1102/Shc1102Family.h"
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -21,8 +25,10 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
         CardType type;
         size_t uidSize, unitSize, units;
     };
-    // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; single and double size UIDs.
-    const Case cases[] = {{kMifare1K, 4, 16, 64}, {kMifare4K, 4, 16, 256}, {kUltraLight, 7, 4, 16}};
+    // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
+    // single and double size UIDs.
+    const Case cases[] = {
+        {kMifare1K, 4, 16, 64}, {kMifare4K, 4, 16, 256}, {kUltraLight, 7, 4, 16}, {kShc1102, 4, 4, 16}};
     for (const Case &c : cases) {
         const CardTypeInfo *info = findCardType(c.type);
         ASSERT_TRUE(info) << c.type.name();
@@ -112,6 +118,26 @@ TEST_F(DriverNewFamily, IsMadePlacedAndShownAsItsEntrySays) {
     EXPECT_EQ(label->memory, std::vector<uint8_t>(4, 0));
     ASSERT_EQ(run({"--help"}), BenchTool::kDone);
     EXPECT_NE(m_out.str().find("test-label    a card of the tests"), std::string::npos) << m_out.str();
+}
+
+} // namespace
+
+namespace {
+
+using namespace vorlix;
+
+TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
+    Bench bench = demoBench();
+    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p}) {
+        auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
+                                   [&](const CardRecord &card) { return card.type == type; });
+        EXPECT_EQ(count, 1) << type.name();
+    }
+    for (const CardRecord &card : bench.cards) {
+        if (card.type != kMifare1K) {
+            EXPECT_EQ(card.place, Place::Shelf) << card.name;
+        }
+    }
 }
 
 } // namespace

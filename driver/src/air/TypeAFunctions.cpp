@@ -190,4 +190,38 @@ Status TypeAFunctions::changeValue(int icdev, ValueOperation operation, uint8_t 
     });
 }
 
+Status TypeAFunctions::shc1102Card(int icdev, Shc1102Card *&card) {
+    TypeAField *front = nullptr;
+    if (Status s = field(icdev, front); s != Status::Ok) return s;
+    if (!front->activeCard()) {
+        std::vector<uint8_t> uid;
+        if (Status s = front->selectWholeUid(uid); s != Status::Ok) return s;
+    }
+    card = dynamic_cast<Shc1102Card *>(front->activeCard());
+    return card ? Status::Ok : Status::Refused; // another type A card does not know the commands
+}
+
+Status TypeAFunctions::shc1102Authenticate(int icdev, const uint8_t *password4) {
+    if (!password4) return Status::BadArgument;
+    Shc1102Card *card = nullptr;
+    if (Status s = shc1102Card(icdev, card); s != Status::Ok) return s;
+    return card->checkPassword(password4);
+}
+
+Status TypeAFunctions::shc1102Read(int icdev, uint8_t block, uint8_t *data, uint8_t *length) {
+    if (!data || !length) return Status::BadArgument;
+    Shc1102Card *card = nullptr;
+    if (Status s = shc1102Card(icdev, card); s != Status::Ok) return s;
+    if (Status s = card->readShcBlock(block, data); s != Status::Ok) return s;
+    *length = Shc1102Card::kBlockSize;
+    return Status::Ok;
+}
+
+Status TypeAFunctions::shc1102Write(int icdev, uint8_t block, const uint8_t *data4) {
+    if (!data4) return Status::BadArgument;
+    Shc1102Card *card = nullptr;
+    if (Status s = shc1102Card(icdev, card); s != Status::Ok) return s;
+    return changeCard(*card, [&] { return card->writeShcBlock(block, data4); });
+}
+
 } // namespace vorlix

@@ -1,9 +1,10 @@
 // The reader's ISO 14443-A functions: request, anticollision, select and
 // halt, the UltraLight select through every cascade level, the raw frame
-// exchange, and the Mifare commands (authentication, block and page reads
+// exchange, the SHC1102 commands, and the Mifare commands (authentication, block and page reads
 // and writes, value operations) sent to the selected card.
 #pragma once
 
+#include "driver/src/cards/shc1102/Shc1102Card.h"
 #include "driver/src/reader/VirtualReader.h"
 
 namespace vorlix {
@@ -31,7 +32,14 @@ public:
     Status readValue(int icdev, uint8_t block, int32_t *value);
     Status changeValue(int icdev, ValueOperation operation, uint8_t block, int32_t amount);
 
+    // The SHC1102 commands. The reader selects the card the last request
+    // woke when none is selected yet, as its SHC1102 commands need.
+    Status shc1102Authenticate(int icdev, const uint8_t *password4);
+    Status shc1102Read(int icdev, uint8_t block, uint8_t *data, uint8_t *length);
+    Status shc1102Write(int icdev, uint8_t block, const uint8_t *data4);
+
 private:
+    Status shc1102Card(int icdev, Shc1102Card *&card);
     // The front end, when the port is open and speaks type A.
     Status field(int icdev, TypeAField *&front);
     // The selected card, when the block or page is one of its own.

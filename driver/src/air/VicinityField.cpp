@@ -26,6 +26,14 @@ Status VicinityField::inventory(std::vector<Found> &found, size_t most) {
     return found.empty() ? Status::NoCard : Status::Ok;
 }
 
+VicinityLabel *VicinityField::labelWithUid(const uint8_t *airUid) {
+    for (auto &label : cards()) {
+        const std::vector<uint8_t> &uid = label->record().uid;
+        if (uid.size() == VicinityLabel::kUidSize && std::equal(uid.rbegin(), uid.rend(), airUid)) return label.get();
+    }
+    return nullptr;
+}
+
 void VicinityField::search(std::vector<uint8_t> mask, unsigned maskBits, std::vector<Found> &found, size_t most) {
     if (found.size() >= most) return;
     Reception r = exchange(inventoryFrame(mask, maskBits));

@@ -21,6 +21,9 @@ public:
     // Every label in the field (at most `most`), by single-slot inventories
     // whose mask grows by one bit wherever answers collide.
     Status inventory(std::vector<Found> &found, size_t most);
+    // The label in the field whose UID, least significant byte first, is
+    // `airUid` (8 bytes); nothing when none is.
+    VicinityLabel *labelWithUid(const uint8_t *airUid);
 
 private:
     void search(std::vector<uint8_t> mask, unsigned maskBits, std::vector<Found> &found, size_t most);

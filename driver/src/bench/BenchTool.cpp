@@ -124,9 +124,12 @@ int BenchTool::list() {
     if (!bench) return benchError(error);
     m_out << "Bench: " << m_path.string() << "\n"
           << "Reader: \"" << bench->reader.model << "\" on ports " << joined(bench->reader.ports) << "\n";
-    for (const CardRecord &card : bench->cards)
+    for (const CardRecord &card : bench->cards) {
+        std::string uid = toHex(card.uid);
+        // An 8-byte UID fills its column: a space keeps it apart from the place.
         m_out << std::left << std::setw(16) << card.name << std::setw(12) << cardTypeInfo(card.type).name
-              << std::setw(16) << toHex(card.uid) << whereItLies(card.place) << "\n";
+              << std::setw(16) << uid << (uid.size() >= 16 ? " " : "") << whereItLies(card.place) << "\n";
+    }
     return kDone;
 }
 

@@ -5,6 +5,8 @@
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/at88sc1608/At1608Layout.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/iso15693/LabelFamily.h"
+#include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -34,6 +36,15 @@ Bench demoBench() {
     bench.cards.push_back(blankCard(kMifare4K, {0x7D, 0x10, 0xE4, 0x62}, "demo-4k", Place::Shelf));
     bench.cards.push_back(
         blankCard(kUltraLight, {0x04, 0xA3, 0x5B, 0x12, 0xC4, 0x6F, 0x80}, "demo-ul", Place::Shelf));
+    bench.cards.push_back(blankCard(kShc1102, {0x3A, 0x91, 0x5E, 0x27}, "demo-shc1102", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kIcodeSli, {0xE0, 0x04, 0x01, 0x00, 0x7A, 0x3C, 0x21, 0x98}, "demo-sli", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kTagIt, {0xE0, 0x07, 0x80, 0x4B, 0x21, 0x9C, 0x06, 0xD3}, "demo-tagit", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kSrf55v02p, {0xE0, 0x05, 0x12, 0x8C, 0x44, 0xA1, 0x30, 0x7E}, "demo-srf02", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kSrf55v10p, {0xE0, 0x05, 0x00, 0x93, 0x5D, 0x27, 0xC8, 0x11}, "demo-srf10", Place::Shelf));
     // One of each contact memory card, on the shelf until placed in the slot.
     const CardType at24[] = {kAt24C01, kAt24C02, kAt24C04, kAt24C08, kAt24C16, kAt24C32, kAt24C64};
     uint8_t serial = 0x01;

@@ -3,6 +3,8 @@
 #include "driver/src/cards/at24/At24Family.h"
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/iso15693/LabelFamily.h"
+#include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -20,6 +22,11 @@ std::vector<CardTypeInfo> builtInCardTypes() {
         at24CardType(kAt24C32),
         at24CardType(kAt24C64),
         at1608CardType(),
+        shc1102CardType(),
+        labelCardType(kIcodeSli),
+        labelCardType(kTagIt),
+        labelCardType(kSrf55v02p),
+        labelCardType(kSrf55v10p),
     };
 }
 

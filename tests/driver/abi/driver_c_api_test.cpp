@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,79 @@ TEST_F(DriverCApi, EntriesOfCardsNotModelledYetFail) {
     EXPECT_NE(ISO15693_Inventorys(0, buffer, &length), 0);
     EXPECT_NE(OpenCard(0), 0);
     EXPECT_NE(rf_sam_rst(0, buffer, &length), 0);
+}
+
+// The demo bench with the named demo cards laid in the field.
+void layInField(const std::filesystem::path &bench, std::initializer_list<const char *> names) {
+    std::string text = fileText(bench);
+    for (const char *name : names) {
+        size_t at = text.find("\"name\": \"" + std::string(name) + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        size_t place = text.find("\"place\": \"shelf\"", at);
+        ASSERT_NE(place, std::string::npos) << name;
+        text.replace(place, 16, "\"place\": \"field\"");
+    }
+    std::ofstream(bench, std::ios::binary) << text;
+}
+
+TEST_F(DriverCApi, TwoLabelsAreInventoriedAndAWriteToTheSecondReachesTheBench) {
+    ASSERT_EQ(rf_init_com(0, 14400), 0); // makes the demo bench
+    ASSERT_EQ(rf_close_com(), 0);
+    layInField(m_folder / "bench.json", {"demo-sli", "demo-tagit"});
+    ASSERT_EQ(rf_init_com(0, 14400), 0);
+    ASSERT_EQ(rf_init_type(0, 0x31), 0);
+    unsigned char records[256] = {}, length = 0;
+    ASSERT_EQ(ISO15693_Inventorys(0, records, &length), 0);
+    ASSERT_EQ(length, 18) << "two records of DSFID and UID";
+    // The demo Tag-it label's UID E007804B219C06D3, least significant byte first.
+    const unsigned char tagIt[8] = {0xD3, 0x06, 0x9C, 0x21, 0x4B, 0x80, 0x07, 0xE0};
+    int second = std::equal(tagIt, tagIt + 8, records + 1) ? 0 : 9;
+    ASSERT_TRUE(std::equal(tagIt, tagIt + 8, records + second + 1)) << "the Tag-it label is found";
+    const unsigned char *uid = records + second + 1;
+    unsigned char info[256] = {};
+    ASSERT_EQ(ISO15693_Write_DSFID(0, 6, uid, 0x5A), 0);
+    ASSERT_EQ(ISO15693_Get_System_Information(0, 2, uid, info, &length), 0);
+    ASSERT_GE(length, 12);
+    EXPECT_EQ(info[9], 0x5A) << "DSFID at byte 9";
+    const unsigned char block[4] = {0xCA, 0xFE, 0xF0, 0x0D};
+    ASSERT_EQ(ISO15693_Write(0, 6, uid, 40, block), 0);
+    ASSERT_EQ(ISO15693_Lock_Block(0, 6, uid, 40), 0);
+    EXPECT_NE(ISO15693_Write(0, 6, uid, 40, block), 0) << "a locked block";
+    unsigned char data[256] = {};
+    ASSERT_EQ(ISO15693_Read(0, 2, uid, 28, 14, data, &length), 0);
+    ASSERT_EQ(length, 56);
+    EXPECT_TRUE(std::equal(block, block + 4, data + 12 * 4));
+    ASSERT_EQ(ISO15693_Get_Block_Security(0, 2, uid, 28, 28, data, &length), 0);
+    ASSERT_EQ(length, 28);
+    EXPECT_EQ(data[12], 1);
+    std::string bench = fileText(m_folder / "bench.json");
+    EXPECT_NE(bench.find("\"CAFEF00D\""), std::string::npos) << "the block in the bench file";
+}
+
+TEST_F(DriverCApi, TheShc1102PanelReadsAndWritesBehindThePassword) {
+    ASSERT_EQ(rf_init_com(0, 14400), 0);
+    ASSERT_EQ(rf_close_com(), 0);
+    layInField(m_folder / "bench.json", {"demo-shc1102"});
+    std::string text = fileText(m_folder / "bench.json");
+    text.replace(text.find("\"place\": \"field\""), 16, "\"place\": \"shelf\""); // the Classic 1K leaves
+    std::ofstream(m_folder / "bench.json", std::ios::binary) << text;
+    ASSERT_EQ(rf_init_com(0, 14400), 0);
+    auto activate = [] {
+        uint16_t atq = 0;
+        return rf_antenna_sta(0, 0) || rf_init_type(0, 0x41) || rf_antenna_sta(0, 1) || rf_request(0, 0x52, &atq);
+    };
+    const unsigned char password[4] = {0xFF, 0xFF, 0xFF, 0xFF}, data[4] = {1, 2, 3, 4};
+    unsigned char read[1024] = {}, length = 0;
+    ASSERT_EQ(activate(), 0);
+    ASSERT_EQ(rf_Shc1102_Read(0, 0, read, &length), 0);
+    EXPECT_EQ(length, 4);
+    EXPECT_NE(rf_Shc1102_Read(0, 9, read, &length), 0) << "block 9 needs the password";
+    ASSERT_EQ(activate(), 0);
+    ASSERT_EQ(rf_Shc1102_Auth(0, password), 0);
+    ASSERT_EQ(rf_Shc1102_Write(0, 9, data), 0);
+    ASSERT_EQ(rf_Shc1102_Read(0, 9, read, &length), 0);
+    EXPECT_TRUE(std::equal(data, data + 4, read));
+    EXPECT_NE(fileText(m_folder / "bench.json").find("\"01020304\""), std::string::npos);
 }
 
 TEST_F(DriverCApi, DesCiphersWithoutAPort) {
