@@ -195,22 +195,22 @@ void EndLine(QByteArray &out) {
 
 } // namespace
 
-bool RegistryStore::Caseless::operator==(const Caseless &o) const { return CaselessMatch(utf8, o.utf8, false); }
+bool RegistryStore::Caseless::operator==(const Caseless &o) const {
+    return folded == o.folded && CaselessMatch(utf8, o.utf8, false);
+}
 
 // Names equal under CaselessMatch hash alike: the hash folds each code
 // point as QString's comparison does.
-size_t RegistryStore::Caseless::hash(size_t seed) const {
-    size_t h = 0;
+RegistryStore::Caseless::Caseless(QByteArrayView text) : utf8(text), folded(0) {
     for (qsizetype i = 0; i < utf8.size();) {
         const uchar c = utf8[i];
         if (c < 0x80) { // the common case, folded here
-            h = h * 131 + FoldAscii(c);
+            folded = folded * 131 + FoldAscii(c);
             ++i;
             continue;
         }
-        h = h * 131 + QChar::toCaseFolded(DecodeAt(utf8, i));
+        folded = folded * 131 + QChar::toCaseFolded(DecodeAt(utf8, i));
     }
-    return qHash(h, seed);
 }
 
 RegistryStore::RegistryStore(QString filePath, Reader reader)
@@ -294,7 +294,7 @@ void RegistryStore::addStretch(uint32_t key, qsizetype lead, qsizetype body, qsi
 }
 
 uint32_t RegistryStore::keyFor(QByteArrayView path) {
-    const Caseless name{path};
+    const Caseless name(path);
     if (const auto at = m_keyIndex.constFind(name); at != m_keyIndex.cend()) return *at;
     const auto key = uint32_t(m_keys.size());
     m_keyIndex.insert(name, key);
@@ -304,7 +304,7 @@ uint32_t RegistryStore::keyFor(QByteArrayView path) {
 
 std::optional<uint32_t> RegistryStore::findKey(const QString &path) const {
     const QByteArray utf8 = path.toUtf8();
-    const auto at = m_keyIndex.constFind(Caseless{utf8});
+    const auto at = m_keyIndex.constFind(Caseless(utf8));
     return at == m_keyIndex.cend() ? std::nullopt : std::optional<uint32_t>(*at);
 }
 

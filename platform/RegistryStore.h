@@ -61,11 +61,14 @@ public:
 private:
     // UTF-8 text (a key path) as an index key: compared and hashed without
     // regard to case, viewing the file's bytes rather than holding a copy.
+    // The folded hash is kept: most paths that meet in the index differ in
+    // it, and comparing it first spares comparing their text.
     struct Caseless {
+        explicit Caseless(QByteArrayView text);
         QByteArrayView utf8;
+        size_t folded;
         bool operator==(const Caseless &o) const;
-        friend size_t qHash(const Caseless &name, size_t seed = 0) { return name.hash(seed); }
-        size_t hash(size_t seed) const;
+        friend size_t qHash(const Caseless &name, size_t seed = 0) { return qHash(name.folded, seed); }
     };
     // One stretch of the file: the blank and comment lines before a key's
     // header [lead, body), then the header and the key's values [body, end).
