@@ -309,8 +309,9 @@ std::optional<uint32_t> RegistryStore::findKey(const QString &path) const {
 }
 
 RegistryStore::Values &RegistryStore::valuesOf(uint32_t key) {
-    const auto [at, added] = m_values.try_emplace(key);
-    if (!added) return at->second;
+    const auto found = m_values.find(key);
+    if (found != m_values.end()) return found->second;
+    Values &values = m_values[key];
     const QByteArrayView text(m_data);
     for (int32_t s = m_keys[key].firstStretch; s >= 0; s = m_stretches[s].nextOfKey) {
         const Stretch &stretch = m_stretches[s];
@@ -318,11 +319,11 @@ RegistryStore::Values &RegistryStore::valuesOf(uint32_t key) {
         ForEachLine(text.first(stretch.end), stretch.body, [&](QByteArrayView line, qsizetype, qsizetype) {
             std::pair<QString, RegValue> value;
             if (!IsFiller(line) && !HeaderPath(line) && ReadValueLine(line, &value))
-                SetIn(at->second, value.first, value.second);
+                SetIn(values, value.first, value.second);
             return true;
         });
     }
-    return at->second;
+    return values;
 }
 
 QByteArray RegistryStore::fileData() const {
