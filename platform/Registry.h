@@ -9,8 +9,8 @@
 // again only when it changed on disk (another identity, size or time) since
 // the program last read or wrote it, so a file with many keys of other
 // programs costs one read however many values are looked up. Every change
-// rewrites the file atomically; writing the value a key already holds
-// writes nothing. The file is UTF-8 text in the manner of a registry export:
+// rewrites the file atomically, each key that did not change as the very
+// text it was read as; writing the value a key already holds writes nothing. The file is UTF-8 text in the manner of a registry export:
 //
 //   ; Tolvane registry: HKEY_LOCAL_MACHINE
 //   [Software\Brennac\IORFCard]

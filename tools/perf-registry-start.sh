@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Start of Tolvane (offscreen, to its first painted window and out) with a
 # settings file that holds many keys of other programs, against the plain
-# start with a settings file of its own key only: median wall time of N runs
-# each, and the time of the first run, which adds Tolvane's key to the big
-# file and so rewrites it.
+# start with a settings file of its own key only: median wall time and peak
+# resident memory of N runs each, and the time of the first run, which adds
+# Tolvane's key to the big file and so rewrites it.
 #   tools/perf-registry-start.sh [build folder] [foreign keys] [runs]
 # TOLVANE_EXE times another build of the program (for a before/after
 # comparison, a copy kept in the build's bin folder), without building.
@@ -34,26 +34,38 @@ awk -v n="$keys" 'BEGIN {
   }
 }' >"$work/big/registry.ini"
 
-# Milliseconds of one start with the given config folder.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Milliseconds of one start with the given config folder; the peak resident
+# memory (KiB) of the run is left in $work/rss.
 run_once() {
   local start end
   start=$(date +%s%N)
-  TOLVANE_CONFIG_DIR=$1 "$exe" 2>"$work/err" >/dev/null || { cat "$work/err" >&2; exit 1; }
+  TOLVANE_CONFIG_DIR=$1 /usr/bin/time -f %M -o "$work/rss" "$exe" 2>"$work/err" >/dev/null ||
+    { cat "$work/err" >&2; exit 1; }
   end=$(date +%s%N)
   echo $(( (end - start) / 1000000 ))
 }
+# Median wall time of N starts, and after it the median peak RSS in MiB.
+median_runs() {
+  local ms=() rss=()
+  for _ in $(seq "$runs"); do
+    ms+=("$(run_once "$1")")
+    rss+=("$(cat "$work/rss")")
+  done
+  echo "$(printf '%s\n' "${ms[@]}" | median) $(( $(printf '%s\n' "${rss[@]}" | median) / 1024 ))"
+}
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 size=$(du -k "$work/big/registry.ini" | cut -f1)
 first_plain=$(run_once "$work/plain")
 first_big=$(run_once "$work/big")
-plain=$(for _ in $(seq "$runs"); do run_once "$work/plain"; done | median)
-big=$(for _ in $(seq "$runs"); do run_once "$work/big"; done | median)
+read -r plain plain_rss < <(median_runs "$work/plain")
+read -r big big_rss < <(median_runs "$work/big")
 read_ms=$( { start=$(date +%s%N); cat "$work/big/registry.ini" >/dev/null; end=$(date +%s%N); echo $(( (end - start) / 1000000 )); } )
 
 echo "== offscreen, $runs runs each, $keys foreign keys ($size KiB)"
-printf '%-26s first run %6d ms, then median %6d ms\n' \
-  "plain settings file" "$first_plain" "$plain" \
-  "with $keys foreign keys" "$first_big" "$big"
+printf '%-26s first run %6d ms, then median %6d ms, peak RSS %4d MiB\n' \
+  "plain settings file" "$first_plain" "$plain" "$plain_rss" \
+  "with $keys foreign keys" "$first_big" "$big" "$big_rss"
 echo "difference $(( big - plain )) ms (reading the file alone: $read_ms ms)"

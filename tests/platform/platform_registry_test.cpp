@@ -159,6 +159,9 @@ TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\n\"Text\"=\"unterminated\n"),
         QByteArrayLiteral("[Software\\Brennac\\IORFCard]\nCurCard=1\n"),
         QByteArrayLiteral("[]\n"),
+        QByteArrayLiteral("[Soft\x7Fware]\n"),     // a control character in a key path
+        QByteArrayLiteral("[Soft\xC2\x85ware]\n"), // U+0085, a control character too
+        QByteArrayLiteral("[Software\xED\xA0\x80]\n"), // an encoded surrogate is not UTF-8
     };
     for (const QByteArray &bytes : corrupt) {
         SCOPED_TRACE(bytes.toStdString());
@@ -291,6 +294,74 @@ TEST_F(Registry, TheFileIsReadOnceWhileItIsNotChangedFromOutside) {
     WriteAll(file(), kHeaderLine + "[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000009\n");
     EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(9));
     EXPECT_EQ(counted.reads(), 2);
+}
+
+TEST_F(Registry, KeysOfOtherProgramsInTheirOwnLayoutAreWrittenBackAsTheyWere) {
+    const QByteArray head = kHeaderLine + "; exported by another program\n";
+    const QByteArray first = "\n[Software\\Other\\A]\r\n\"X\"=dword:0000000a\r\n  ; a note\r\n"
+                             "\t\"Y\"=\"y\"  \r\n";
+    const QByteArray own = "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000001\n";
+    const QByteArray last = "\n\n; before B\n[software\\other\\b]\n\"Z\"=DWORD:FFFFFFFF"; // no newline at the end
+    WriteAll(file(), head + first + own + last);
+
+    auto a = RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\other\\a"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->queryValue(QStringLiteral("x")), RegValue::Dword(10));
+    EXPECT_EQ(a->queryValue(QStringLiteral("Y")), RegValue::String(QStringLiteral("y")));
+    auto b = RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Other\\B"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->queryValue(QStringLiteral("Z")), RegValue::Dword(0xFFFFFFFFu));
+
+    auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->setValue(QStringLiteral("CurCard"), RegValue::Dword(2)));
+    EXPECT_EQ(ReadAll(file()), head + first + "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000002\n" +
+                                   last + "\n");
+
+    // A key of another program that is changed is written anew, in its place.
+    ASSERT_TRUE(a->setValue(QStringLiteral("X"), RegValue::Dword(11)));
+    EXPECT_EQ(ReadAll(file()), head + "\n[Software\\Other\\A]\n\"X\"=dword:0000000b\n\"Y\"=\"y\"\n" +
+                                   "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000002\n" + last + "\n");
+}
+
+TEST_F(Registry, AKeyWrittenTwiceInTheFileIsOneKey) {
+    const QByteArray firstPart = "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000001\n\"Port\"=dword:00000003\n";
+    const QByteArray other = "\n[Software\\Other]\n\"A\"=\"a\"\n";
+    const QByteArray secondPart = "\n[SOFTWARE\\BRENNAC\\IORFCARD]\n\"curcard\"=dword:00000002\n";
+    WriteAll(file(), kHeaderLine + firstPart + other + secondPart);
+
+    auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(2)) << "the later line wins";
+    EXPECT_EQ(key->queryValue(QStringLiteral("Port")), RegValue::Dword(3));
+
+    // Untouched, both parts stay as they are; changed, the key is written
+    // whole where it first appears.
+    ASSERT_TRUE(RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Other"))
+                    ->setValue(QStringLiteral("B"), RegValue::Dword(1)));
+    EXPECT_EQ(ReadAll(file()), kHeaderLine + firstPart + "\n[Software\\Other]\n\"A\"=\"a\"\n\"B\"=dword:00000001\n" +
+                                   secondPart);
+    ASSERT_TRUE(key->setValue(QStringLiteral("Port"), RegValue::Dword(4)));
+    EXPECT_EQ(ReadAll(file()), kHeaderLine +
+                                   "\n[Software\\Brennac\\IORFCard]\n\"CurCard\"=dword:00000002\n\"Port\"=dword:00000004\n" +
+                                   "\n[Software\\Other]\n\"A\"=\"a\"\n\"B\"=dword:00000001\n");
+}
+
+TEST_F(Registry, PathsBeyondAsciiIgnoreCaseAndSpacesAroundLinesAreNotPartOfThem) {
+    // U+3000 and U+00A0 are white space around the line, as blanks and tabs
+    // are; a byte order mark before the first line is no part of it.
+    WriteAll(file(), "\xEF\xBB\xBF\xE3\x80\x80[Software\\\xC3\x84rger\\\xCE\xA9mega]\xC2\xA0\n\"N\"=dword:00000005\n");
+    for (const QString &path : {QStringLiteral("software\\ärger\\ωMEGA"), QStringLiteral("SOFTWARE\\ÄRGER\\Ωmega")}) {
+        auto key = RegKey::open(HKEY_LOCAL_MACHINE, path);
+        ASSERT_TRUE(key) << qPrintable(path);
+        EXPECT_EQ(key->queryValue(QStringLiteral("n")), RegValue::Dword(5));
+    }
+    EXPECT_TRUE(RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("software\\ÄRGER")));
+    EXPECT_FALSE(RegKey::open(HKEY_LOCAL_MACHINE, QStringLiteral("software\\Ärg")));
+
+    ASSERT_TRUE(RegKey::create(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_EQ(ReadAll(file()), kHeaderLine + "\xE3\x80\x80[Software\\\xC3\x84rger\\\xCE\xA9mega]\xC2\xA0\n"
+                                             "\"N\"=dword:00000005\n\n[Software\\Brennac\\IORFCard]\n");
 }
 
 TEST(RegistryLocation, FollowsTheOverrideThenTheDesktopsConfigFolder) {
