@@ -26,19 +26,23 @@ private:
     int m_fd;
 };
 
+// Reads straight into the buffer, sized by fstat; a file that grew meanwhile
+// is read to its end all the same.
 bool ReadAll(int fd, off_t sizeHint, QByteArray &out) {
-    out.clear();
-    out.reserve(static_cast<qsizetype>(sizeHint));
-    char buffer[65536];
+    qsizetype used = 0;
+    out.resize(static_cast<qsizetype>(sizeHint) + 1); // one more byte shows the end without another read
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
+        if (used == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + used, static_cast<size_t>(out.size() - used));
+        if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        out.append(buffer, n);
+        used += n;
     }
+    out.truncate(used);
+    return true;
 }
 
 RegularFileRead Outcome(RegularFileRead::Status status, std::optional<FileStamp> stamp = std::nullopt) {
