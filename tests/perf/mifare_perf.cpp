@@ -4,6 +4,7 @@
 // answer at once; the host's sleeps cost nothing; the log goes to a real,
 // shown CProcessView through a shell sink.
 #include "app/ReaderDriver.h"
+#include "resources/templates/ids/T157_MifareS70Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
@@ -16,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+
+using namespace ids::mifare_s70;
 
 namespace {
 
@@ -81,9 +84,9 @@ struct Bench {
         view.show();
         panel.Create();
         panel.show();
-        panel.SetDlgItemText(1005, QStringLiteral("FFFFFFFFFFFF"));
-        panel.SelectIndex(1062, panel.Combo(1062)->findData(sector));
-        panel.Click(1010); // the card is selected: Read Sector goes straight to the card
+        panel.SetDlgItemText(kLargeWindow.key, QStringLiteral("FFFFFFFFFFFF"));
+        panel.SelectIndex(kLargeWindow.sectorList, panel.Combo(kLargeWindow.sectorList)->findData(sector));
+        panel.Click(kRequest); // the card is selected: Read Sector goes straight to the card
         QApplication::processEvents();
     }
 };
@@ -91,7 +94,7 @@ struct Bench {
 // The click alone: what the operator waits for before the window answers again.
 void BM_ReadLargeSector(benchmark::State &state) {
     Bench b(static_cast<int>(state.range(0)));
-    for (auto _ : state) b.panel.Click(1071);
+    for (auto _ : state) b.panel.Click(kLargeWindow.read);
     if (!b.panel.IsCardSelected() || b.view.LineCount() != 17) state.SkipWithError("the read did not run through");
 }
 BENCHMARK(BM_ReadLargeSector)->Arg(32)->Arg(39)->Unit(benchmark::kMicrosecond);
@@ -100,7 +103,7 @@ BENCHMARK(BM_ReadLargeSector)->Arg(32)->Arg(39)->Unit(benchmark::kMicrosecond);
 void BM_ReadLargeSectorPainted(benchmark::State &state) {
     Bench b(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        b.panel.Click(1071);
+        b.panel.Click(kLargeWindow.read);
         QApplication::processEvents();
     }
 }
@@ -120,7 +123,7 @@ void BM_ReadLargeSectorLogDropped(benchmark::State &state) {
     Bench b(39);
     DroppingSink dropping;
     SetShellSink(&dropping);
-    for (auto _ : state) b.panel.Click(1071);
+    for (auto _ : state) b.panel.Click(kLargeWindow.read);
     SetShellSink(&b.sink);
 }
 BENCHMARK(BM_ReadLargeSectorLogDropped)->Unit(benchmark::kMicrosecond);
@@ -128,8 +131,8 @@ BENCHMARK(BM_ReadLargeSectorLogDropped)->Unit(benchmark::kMicrosecond);
 // For scale: a small sector, one authentication and 4 reads.
 void BM_ReadSmallSector(benchmark::State &state) {
     Bench b(32);
-    b.panel.SetDlgItemText(1004, QStringLiteral("FFFFFFFFFFFF"));
-    for (auto _ : state) b.panel.Click(1070);
+    b.panel.SetDlgItemText(kSmallWindow.key, QStringLiteral("FFFFFFFFFFFF"));
+    for (auto _ : state) b.panel.Click(kSmallWindow.read);
 }
 BENCHMARK(BM_ReadSmallSector)->Unit(benchmark::kMicrosecond);
 

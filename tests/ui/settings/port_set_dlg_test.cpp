@@ -1,6 +1,7 @@
 // The port and reader settings panel on a scripted driver: initial state,
 // port and baud choice, Connect, every reader query and setting, the clock,
 // and the display-only support-card boxes.
+#include "resources/templates/ids/T135_PortSetIds.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/ReaderClock.h"
 
@@ -32,12 +33,17 @@ using testing_support::RecordingHost;
 using testing_support::RecordingSink;
 using testing_support::ScriptedDriver;
 
+using namespace ids::port_set;
+
 namespace {
 
 using Names = std::vector<std::string>;
 using Args = std::vector<long long>;
 
 const QString kBefore = QStringLiteral("before");
+
+// The id of support-card box k (0..13).
+constexpr int SupportBox(int k) { return kFirstSupportCard + k; }
 
 class PortSetDlgTest : public ::testing::Test {
 protected:
@@ -68,7 +74,7 @@ protected:
     }
     std::vector<int> CheckedSupportBoxes() const {
         std::vector<int> ids;
-        for (int id = 1213; id <= 1226; ++id)
+        for (int id = kFirstSupportCard; id < kFirstSupportCard + kSupportCardCount; ++id)
             if (dlg->IsChecked(id)) ids.push_back(id);
         return ids;
     }
@@ -92,12 +98,22 @@ TEST_F(PortSetDlgTest, CaptionsComeFromTheLanguageColumn) {
         const char *chinese, *english;
     };
     const Row rows[] = {
-        {1227, "端口值", "Port"},   {1228, "波特率", "Baud"},     {1053, "连接", "Connect"},
-        {1229, "产品序号", "Model"}, {1230, "DLL版本", "DLL Ver"}, {1066, "读取", "Get"},
-        {1197, "颜色", "Color"},    {1068, "执行", "Send"},       {1063, "读取", "Read"},
-        {1064, "写入", "Write"},    {1067, "执行", "Send"},       {1070, "开", "On"},
-        {1071, "关", "Off"},        {1069, "执行", "Send"},       {1186, "读取", "Read"},
-        {1187, "设置", "Write"},
+        {kPortLabel, "端口值", "Port"},
+        {kBaudLabel, "波特率", "Baud"},
+        {kConnect, "连接", "Connect"},
+        {kModelLabel, "产品序号", "Model"},
+        {kLibVersionLabel, "DLL版本", "DLL Ver"},
+        {kGetInfo, "读取", "Get"},
+        {kLightColourLabel, "颜色", "Color"},
+        {kLight, "执行", "Send"},
+        {kReadMark, "读取", "Read"},
+        {kWriteMark, "写入", "Write"},
+        {kBeep, "执行", "Send"},
+        {kAntennaOn, "开", "On"},
+        {kAntennaOff, "关", "Off"},
+        {kAntenna, "执行", "Send"},
+        {kReadClock, "读取", "Read"},
+        {kWriteClock, "设置", "Write"},
     };
     for (int lang : {0, 1}) {
         g_nLanguage = lang;
@@ -118,15 +134,15 @@ TEST_F(PortSetDlgTest, TheEightGroupBoxesBecomeDrawnFramesWithTheirCaptions) {
         ASSERT_EQ(dlg->GroupFrames().size(), 8u);
         for (int i = 0; i < 8; ++i) {
             EXPECT_EQ(dlg->GroupFrames()[i].Caption(), QString::fromUtf8(captions[lang][i]));
-            EXPECT_EQ(dlg->GroupFrames()[i].Rect(), dlg->GetDlgItem(1097 + i)->geometry());
-            EXPECT_TRUE(dlg->GetDlgItem(1097 + i)->isHidden());
+            EXPECT_EQ(dlg->GroupFrames()[i].Rect(), dlg->GetDlgItem(kFirstGroup + i)->geometry());
+            EXPECT_TRUE(dlg->GetDlgItem(kFirstGroup + i)->isHidden());
         }
     }
     EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
 TEST_F(PortSetDlgTest, ListsStartFromTheStoredSettings) {
-    QComboBox *ports = dlg->Combo(1051);
+    QComboBox *ports = dlg->Combo(kPort);
     ASSERT_EQ(ports->count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(ports->itemText(i), QStringLiteral("COM%1").arg(i + 1));
@@ -134,7 +150,7 @@ TEST_F(PortSetDlgTest, ListsStartFromTheStoredSettings) {
     }
     EXPECT_EQ(ports->currentIndex(), 2);
 
-    QComboBox *rates = dlg->Combo(1052);
+    QComboBox *rates = dlg->Combo(kBaud);
     const QStringList texts{"9600", "14400", "19200", "28800", "38400", "57600", "115200"};
     ASSERT_EQ(rates->count(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -143,68 +159,68 @@ TEST_F(PortSetDlgTest, ListsStartFromTheStoredSettings) {
     }
     EXPECT_EQ(rates->currentIndex(), 2);
 
-    QComboBox *colours = dlg->Combo(1054);
+    QComboBox *colours = dlg->Combo(kLightColour);
     ASSERT_EQ(colours->count(), 4);
     EXPECT_EQ(colours->itemText(0), QStringLiteral("熄灭"));
     EXPECT_EQ(colours->itemText(3), QStringLiteral("黄"));
     EXPECT_EQ(colours->itemData(3).toInt(), 3);
     EXPECT_EQ(colours->currentIndex(), 0);
 
-    EXPECT_TRUE(dlg->IsChecked(1070));
-    EXPECT_FALSE(dlg->IsChecked(1071));
-    EXPECT_EQ(dlg->Hex(1059)->GetByteLimit(), 2);
-    EXPECT_EQ(dlg->Hex(1060)->GetByteLimit(), 1);
+    EXPECT_TRUE(dlg->IsChecked(kAntennaOn));
+    EXPECT_FALSE(dlg->IsChecked(kAntennaOff));
+    EXPECT_EQ(dlg->Hex(kDeviceMark)->GetByteLimit(), 2);
+    EXPECT_EQ(dlg->Hex(kBeepTime)->GetByteLimit(), 1);
     EXPECT_TRUE(CheckedSupportBoxes().empty());
     EXPECT_TRUE(drv.calls.empty()) << "opening the panel talks to no reader";
 }
 
 TEST_F(PortSetDlgTest, TheWeekdayLabelStartsAtTodayAndFollowsThePickedDate) {
-    EXPECT_EQ(Text(1191), QStringLiteral("星期 7 "));
+    EXPECT_EQ(Text(kWeekday), QStringLiteral("星期 7 "));
     EXPECT_EQ(dlg->DatePicker()->date(), host.date);
     dlg->DatePicker()->setDate(QDate(2024, 6, 5)); // Wednesday
-    EXPECT_EQ(Text(1191), QStringLiteral("星期 3 "));
+    EXPECT_EQ(Text(kWeekday), QStringLiteral("星期 3 "));
 
     g_nLanguage = 1;
     Open();
-    EXPECT_EQ(Text(1191), QStringLiteral("week 7 "));
+    EXPECT_EQ(Text(kWeekday), QStringLiteral("week 7 "));
 }
 
 TEST_F(PortSetDlgTest, WithNoPortChosenTheListHasNoSelectionAndConnectPassesPortZero) {
     TheSettings().ComPort = 0;
     testing_support::SetPortOpen(false);
     Open();
-    EXPECT_EQ(dlg->SelectedIndex(1051), -1);
-    dlg->Click(1053);
+    EXPECT_EQ(dlg->SelectedIndex(kPort), -1);
+    dlg->Click(kConnect);
     ASSERT_EQ(drv.names(), Names{"rf_init_com"});
     EXPECT_EQ(drv.calls[0].args, (Args{0, 19200}));
 }
 
 TEST_F(PortSetDlgTest, ChoosingPortOrBaudStoresBothAndSendsNothing) {
-    dlg->SelectAndNotify(1051, 6);
+    dlg->SelectAndNotify(kPort, 6);
     EXPECT_EQ(TheSettings().ComPort, 7u);
     EXPECT_EQ(TheSettings().BaudRate, 2u);
-    dlg->SelectAndNotify(1052, 6);
+    dlg->SelectAndNotify(kBaud, 6);
     EXPECT_EQ(TheSettings().ComPort, 7u);
     EXPECT_EQ(TheSettings().BaudRate, 6u);
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_TRUE(ThePort().IsOpen()) << "the open connection stays until the next Connect";
     EXPECT_EQ(sink.port, -1);
 
-    dlg->Click(1053);
+    dlg->Click(kConnect);
     EXPECT_EQ(drv.calls.back().args, (Args{7, 115200}));
 }
 
 TEST_F(PortSetDlgTest, ABaudChoiceWithNoPortSelectedKeepsTheStoredPort) {
     TheSettings().ComPort = 0;
     Open();
-    dlg->SelectAndNotify(1052, 4);
+    dlg->SelectAndNotify(kBaud, 4);
     EXPECT_EQ(TheSettings().ComPort, 0u);
     EXPECT_EQ(TheSettings().BaudRate, 4u);
 }
 
 TEST_F(PortSetDlgTest, ConnectOpensThePortAndShowsItInTheStatusBar) {
     testing_support::SetPortOpen(false);
-    dlg->Click(1053);
+    dlg->Click(kConnect);
     EXPECT_EQ(drv.names(), Names{"rf_init_com"});
     EXPECT_EQ(drv.calls[0].args, (Args{3, 19200}));
     EXPECT_TRUE(ThePort().IsOpen());
@@ -216,7 +232,7 @@ TEST_F(PortSetDlgTest, ConnectOpensThePortAndShowsItInTheStatusBar) {
 }
 
 TEST_F(PortSetDlgTest, ConnectWhileConnectedClosesFirstThenOpensAgain) {
-    dlg->Click(1053);
+    dlg->Click(kConnect);
     EXPECT_EQ(drv.names(), (Names{"rf_close_com", "rf_init_com"}));
     EXPECT_EQ(host.beeps.size(), 1u) << "the close is reported as M48 through the error reporter";
     EXPECT_TRUE(ThePort().IsOpen());
@@ -227,7 +243,7 @@ TEST_F(PortSetDlgTest, ConnectWhileConnectedClosesFirstThenOpensAgain) {
 TEST_F(PortSetDlgTest, AFailedConnectLeavesThePortClosedAndTheStatusBarAsItWas) {
     testing_support::SetPortOpen(false);
     drv.setStatus("rf_init_com", 0x83);
-    dlg->Click(1053);
+    dlg->Click(kConnect);
     EXPECT_EQ(drv.names(), (Names{"rf_init_com", "rf_close_com"}));
     EXPECT_FALSE(ThePort().IsOpen());
     EXPECT_EQ(sink.port, -1);
@@ -238,9 +254,9 @@ TEST_F(PortSetDlgTest, AFailedConnectLeavesThePortClosedAndTheStatusBarAsItWas) 
 
 TEST_F(PortSetDlgTest, EveryReaderOperationRefusesWhileThePortIsClosed) {
     testing_support::SetPortOpen(false);
-    dlg->SetDlgItemText(1059, "12AB");
-    dlg->SetDlgItemText(1060, "10");
-    for (int button : {1066, 1063, 1064, 1067, 1069, 1068}) {
+    dlg->SetDlgItemText(kDeviceMark, "12AB");
+    dlg->SetDlgItemText(kBeepTime, "10");
+    for (int button : {kGetInfo, kReadMark, kWriteMark, kBeep, kAntenna, kLight}) {
         sink.hint = kBefore;
         dlg->Click(button);
         EXPECT_EQ(sink.hint, QStringLiteral("Error: 端口未打开")) << button;
@@ -249,7 +265,7 @@ TEST_F(PortSetDlgTest, EveryReaderOperationRefusesWhileThePortIsClosed) {
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(host.beeps.size(), 6u);
-    EXPECT_EQ(Text(1059), QStringLiteral("12AB"));
+    EXPECT_EQ(Text(kDeviceMark), QStringLiteral("12AB"));
     EXPECT_EQ(sink.clears, 6);
 }
 
@@ -259,44 +275,44 @@ TEST_F(PortSetDlgTest, ReaderInformationShowsModelVersionAndSupportedCards) {
         *v = 36;
         return 0;
     });
-    dlg->Click(1066);
+    dlg->Click(kGetInfo);
     EXPECT_EQ(drv.names(), (Names{"rf_get_model", "lib_ver"}));
     EXPECT_EQ(drv.calls[0].args, Args{0});
-    EXPECT_EQ(Text(1056), QStringLiteral("RF-EUi-2.1"));
-    EXPECT_EQ(Text(1058), QStringLiteral("36.0"));
+    EXPECT_EQ(Text(kModel), QStringLiteral("RF-EUi-2.1"));
+    EXPECT_EQ(Text(kLibVersion), QStringLiteral("36.0"));
     EXPECT_EQ(CheckedSupportBoxes().size(), 14u);
     EXPECT_EQ(sink.hint, Msg(50));
     EXPECT_EQ(sink.logNames(), (QStringList{"rf_get_model", "lib_ver"}));
 
     // The next model sets every box again: the boxes of the last one go.
     ModelAnswers("RF-EUB", 6);
-    dlg->Click(1066);
-    EXPECT_EQ(CheckedSupportBoxes(), (std::vector<int>{1219, 1220, 1221, 1222}));
+    dlg->Click(kGetInfo);
+    EXPECT_EQ(CheckedSupportBoxes(), (std::vector<int>{SupportBox(6), SupportBox(7), SupportBox(8), SupportBox(9)}));
 }
 
 TEST_F(PortSetDlgTest, TheModelTextEndsAtTheReturnedLength) {
     ModelAnswers("RF-EUFXYZ", 4);
-    dlg->Click(1066);
-    EXPECT_EQ(Text(1056), QStringLiteral("RF-E"));
+    dlg->Click(kGetInfo);
+    EXPECT_EQ(Text(kModel), QStringLiteral("RF-E"));
     EXPECT_TRUE(CheckedSupportBoxes().empty()) << "a text shorter than six characters names no family";
 }
 
 TEST_F(PortSetDlgTest, AFailedModelQueryStopsBeforeTheVersion) {
-    dlg->SetDlgItemText(1056, "old");
+    dlg->SetDlgItemText(kModel, "old");
     drv.setStatus("rf_get_model", 0x14);
-    dlg->Click(1066);
+    dlg->Click(kGetInfo);
     EXPECT_EQ(drv.names(), Names{"rf_get_model"});
-    EXPECT_EQ(Text(1056), QStringLiteral("old"));
+    EXPECT_EQ(Text(kModel), QStringLiteral("old"));
     EXPECT_EQ(sink.hint, Error(0x14, "rf_get_model"));
 }
 
 TEST_F(PortSetDlgTest, AFailedVersionQueryKeepsTheModelAndTheOldVersion) {
     ModelAnswers("RF-EUA", 6);
-    dlg->SetDlgItemText(1058, "old");
+    dlg->SetDlgItemText(kLibVersion, "old");
     drv.setStatus("lib_ver", -1);
-    dlg->Click(1066);
-    EXPECT_EQ(Text(1056), QStringLiteral("RF-EUA"));
-    EXPECT_EQ(Text(1058), QStringLiteral("old"));
+    dlg->Click(kGetInfo);
+    EXPECT_EQ(Text(kModel), QStringLiteral("RF-EUA"));
+    EXPECT_EQ(Text(kLibVersion), QStringLiteral("old"));
     EXPECT_EQ(sink.hint, Error(-1, "lib_ver"));
     EXPECT_EQ(sink.log.back(), (std::pair<QString, int>{"lib_ver", -1}));
 }
@@ -307,8 +323,8 @@ TEST_F(PortSetDlgTest, ReadDeviceMarkShowsTheTwoBytes) {
         mark[1] = 0xAB;
         return 0;
     });
-    dlg->Click(1063);
-    EXPECT_EQ(Text(1059), QStringLiteral("12AB"));
+    dlg->Click(kReadMark);
+    EXPECT_EQ(Text(kDeviceMark), QStringLiteral("12AB"));
     EXPECT_EQ(sink.hint, Msg(51));
     EXPECT_EQ(sink.logNames(), QStringList{"rf_get_device_number"});
 }
@@ -320,8 +336,8 @@ TEST_F(PortSetDlgTest, WriteDeviceMarkSendsTheFirstByteLow) {
     };
     for (Case c : {Case{"12AB", 0xAB12}, {"ABC", 0x0CAB}, {"0001", 0x0100}}) {
         drv.clearCalls();
-        dlg->SetDlgItemText(1059, c.field);
-        dlg->Click(1064);
+        dlg->SetDlgItemText(kDeviceMark, c.field);
+        dlg->Click(kWriteMark);
         ASSERT_EQ(drv.names(), Names{"rf_init_device_number"}) << c.field;
         EXPECT_EQ(drv.calls[0].args, Args{c.number}) << c.field;
         EXPECT_EQ(sink.hint, Msg(53));
@@ -332,8 +348,8 @@ TEST_F(PortSetDlgTest, WriteDeviceMarkSendsTheFirstByteLow) {
 TEST_F(PortSetDlgTest, ADeviceMarkThatIsNotTwoBytesIsRefusedWithABox) {
     for (const char *field : {"", "1", "12"}) {
         host.clear();
-        dlg->SetDlgItemText(1059, field);
-        dlg->Click(1064);
+        dlg->SetDlgItemText(kDeviceMark, field);
+        dlg->Click(kWriteMark);
         ASSERT_EQ(host.boxes.size(), 1u) << field;
         EXPECT_EQ(host.boxes[0].text, QStringLiteral("请输满2个字节的设备标记"));
         EXPECT_EQ(host.boxes[0].caption, QStringLiteral("Error"));
@@ -344,47 +360,47 @@ TEST_F(PortSetDlgTest, ADeviceMarkThatIsNotTwoBytesIsRefusedWithABox) {
 }
 
 TEST_F(PortSetDlgTest, BeepSendsTheDurationAndAnEmptyFieldSendsNothing) {
-    dlg->SetDlgItemText(1060, "FF");
-    dlg->Click(1067);
+    dlg->SetDlgItemText(kBeepTime, "FF");
+    dlg->Click(kBeep);
     ASSERT_EQ(drv.names(), Names{"rf_beep"});
     EXPECT_EQ(drv.calls[0].args, (Args{0, 255}));
     EXPECT_EQ(sink.hint, Msg(54));
 
     drv.clearCalls();
     sink.hint = kBefore;
-    dlg->SetDlgItemText(1060, "");
-    dlg->Click(1067);
+    dlg->SetDlgItemText(kBeepTime, "");
+    dlg->Click(kBeep);
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_EQ(sink.hint, Msg(54));
 
     drv.setStatus("rf_beep", 3);
-    dlg->SetDlgItemText(1060, "5");
-    dlg->Click(1067);
+    dlg->SetDlgItemText(kBeepTime, "5");
+    dlg->Click(kBeep);
     EXPECT_EQ(drv.calls.back().args, (Args{0, 5}));
     EXPECT_EQ(sink.hint, Error(3, "rf_beep"));
 }
 
 TEST_F(PortSetDlgTest, AntennaFollowsTheRadioButtons) {
-    dlg->Click(1069);
+    dlg->Click(kAntenna);
     EXPECT_EQ(drv.calls.back().args, (Args{0, 1}));
     EXPECT_EQ(sink.hint, Msg(55));
-    dlg->Click(1071);
-    EXPECT_FALSE(dlg->IsChecked(1070));
-    dlg->Click(1069);
+    dlg->Click(kAntennaOff);
+    EXPECT_FALSE(dlg->IsChecked(kAntennaOn));
+    dlg->Click(kAntenna);
     EXPECT_EQ(drv.calls.back().args, (Args{0, 0}));
     EXPECT_EQ(drv.names(), (Names{"rf_antenna_sta", "rf_antenna_sta"}));
 }
 
 TEST_F(PortSetDlgTest, LightSendsTheChosenColourIndex) {
     for (int colour : {0, 2, 3}) {
-        dlg->SelectIndex(1054, colour);
-        dlg->Click(1068);
+        dlg->SelectIndex(kLightColour, colour);
+        dlg->Click(kLight);
         EXPECT_EQ(drv.calls.back().name, "rf_light");
         EXPECT_EQ(drv.calls.back().args, (Args{0, colour}));
         EXPECT_EQ(sink.hint, Msg(56));
     }
     drv.setStatus("rf_light", 0x20);
-    dlg->Click(1068);
+    dlg->Click(kLight);
     EXPECT_EQ(sink.hint, Error(0x20, "rf_light"));
 }
 
@@ -396,11 +412,11 @@ TEST_F(PortSetDlgTest, ReadClockFillsThePickersAndTheReadersWeekdayWithoutThePor
         *len = 7;
         return 0;
     });
-    dlg->Click(1186);
+    dlg->Click(kReadClock);
     EXPECT_EQ(drv.names(), Names{"ReadTime"});
     EXPECT_EQ(dlg->DatePicker()->date(), QDate(2050, 12, 31));
     EXPECT_EQ(dlg->TimePicker()->time(), QTime(23, 59, 58));
-    EXPECT_EQ(Text(1191), QStringLiteral("星期 5 ")) << "the reader's weekday, not the date's";
+    EXPECT_EQ(Text(kWeekday), QStringLiteral("星期 5 ")) << "the reader's weekday, not the date's";
     EXPECT_EQ(sink.hint, kBefore) << "reading the clock reports no success";
     EXPECT_EQ(sink.logNames(), QStringList{"ReadTime"});
 }
@@ -409,7 +425,7 @@ TEST_F(PortSetDlgTest, AFailedOrNonsenseClockReadLeavesThePickersAlone) {
     const QDate date = dlg->DatePicker()->date();
     const QTime time = dlg->TimePicker()->time();
     drv.setStatus("ReadTime", 0x0B);
-    dlg->Click(1186);
+    dlg->Click(kReadClock);
     EXPECT_EQ(sink.hint, Error(0x0B, "ReadTime"));
 
     drv.on<&CReaderDriver::ReadTime>([](int, unsigned char *rec, unsigned char *len) {
@@ -419,10 +435,10 @@ TEST_F(PortSetDlgTest, AFailedOrNonsenseClockReadLeavesThePickersAlone) {
         return 0;
     });
     host.clear();
-    dlg->Click(1186);
+    dlg->Click(kReadClock);
     EXPECT_EQ(dlg->DatePicker()->date(), date);
     EXPECT_EQ(dlg->TimePicker()->time(), time);
-    EXPECT_EQ(Text(1191), QStringLiteral("星期 7 "));
+    EXPECT_EQ(Text(kWeekday), QStringLiteral("星期 7 "));
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
     EXPECT_EQ(host.beeps.size(), 1u);
 }
@@ -436,14 +452,14 @@ TEST_F(PortSetDlgTest, WriteClockSendsTheBcdRecordOfThePickers) {
     });
     dlg->DatePicker()->setDate(QDate(2023, 1, 1)); // a Sunday
     dlg->TimePicker()->setTime(QTime(9, 8, 7));
-    dlg->Click(1187);
+    dlg->Click(kWriteClock);
     EXPECT_EQ(drv.names(), Names{"WriteTime"});
     EXPECT_EQ(sent, (ClockRecord{0x23, 0x01, 0x01, 0x07, 0x09, 0x08, 0x07}));
     EXPECT_EQ(sink.hint, kBefore);
     EXPECT_EQ(sink.logNames(), QStringList{"WriteTime"});
 
     drv.on<&CReaderDriver::WriteTime>([](int, const unsigned char *) { return 0x31; });
-    dlg->Click(1187);
+    dlg->Click(kWriteClock);
     EXPECT_EQ(sink.hint, Error(0x31, "WriteTime"));
 }
 
@@ -465,26 +481,26 @@ TEST_F(PortSetDlgTest, SupportCardBoxesIgnoreTheOperator) {
     dlg->show();
     // The same input toggles an ordinary box of the same size three times.
     QCheckBox plain("Mifare_UltraLight", dlg.get());
-    plain.setGeometry(dlg->GetDlgItem(1214)->geometry());
+    plain.setGeometry(dlg->GetDlgItem(SupportBox(1))->geometry());
     plain.show();
     int toggles = 0;
     QObject::connect(&plain, &QCheckBox::toggled, &plain, [&toggles] { ++toggles; });
     OperatorToggles(&plain);
     ASSERT_EQ(toggles, 3);
 
-    for (int id = 1213; id <= 1226; ++id) OperatorToggles(dlg->GetDlgItem(id));
+    for (int k = 0; k < kSupportCardCount; ++k) OperatorToggles(dlg->GetDlgItem(SupportBox(k)));
     EXPECT_TRUE(CheckedSupportBoxes().empty());
 
     ModelAnswers("RF-EUL", 6);
-    dlg->Click(1066);
-    for (int id = 1213; id <= 1226; ++id) OperatorToggles(dlg->GetDlgItem(id));
-    EXPECT_EQ(CheckedSupportBoxes(), (std::vector<int>{1213, 1214, 1215, 1216}));
+    dlg->Click(kGetInfo);
+    for (int k = 0; k < kSupportCardCount; ++k) OperatorToggles(dlg->GetDlgItem(SupportBox(k)));
+    EXPECT_EQ(CheckedSupportBoxes(), (std::vector<int>{SupportBox(0), SupportBox(1), SupportBox(2), SupportBox(3)}));
 }
 
 TEST_F(PortSetDlgTest, TabAndShiftTabLeaveASupportCardBox) {
     dlg->show();
     dlg->activateWindow();
-    QWidget *box = dlg->GetDlgItem(1213);
+    QWidget *box = dlg->GetDlgItem(SupportBox(0));
     ASSERT_NE(box, nullptr);
     struct Case {
         Qt::Key key;
@@ -503,8 +519,8 @@ TEST_F(PortSetDlgTest, TabAndShiftTabLeaveASupportCardBox) {
 
 TEST_F(PortSetDlgTest, TheModelTextIsDecodedAsGbk) {
     ModelAnswers(QByteArray("RF-\xD6\xD0\xCE\xC4", 7), 7); // "RF-" and 中文 in GBK
-    dlg->Click(1066);
-    EXPECT_EQ(Text(1056), QStringLiteral("RF-中文"));
+    dlg->Click(kGetInfo);
+    EXPECT_EQ(Text(kModel), QStringLiteral("RF-中文"));
 }
 
 TEST_F(PortSetDlgTest, TheDateShowsWholeInBothLanguages) {

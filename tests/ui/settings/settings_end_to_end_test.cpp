@@ -1,5 +1,7 @@
 // The settings and test panels on the real driver library with a temporary
 // bench: the demo reader on port 0 with a Mifare Classic 1K card in the field.
+#include "resources/templates/ids/T135_PortSetIds.h"
+#include "resources/templates/ids/T158_TestIds.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
 
@@ -22,6 +24,8 @@
 
 using testing_support::RecordingHost;
 using testing_support::RecordingSink;
+
+using namespace ids::port_set;
 
 namespace {
 
@@ -54,58 +58,59 @@ TEST_F(SettingsEndToEndTest, SettingsPanelConnectsAndTalksToTheReader) {
     CPortSetDlg dlg;
     ASSERT_TRUE(dlg.Create());
 
-    dlg.Click(1053);
+    dlg.Click(kConnect);
     ASSERT_EQ(sink.hint, Msg(49));
     EXPECT_TRUE(ThePort().IsOpen());
     EXPECT_EQ(sink.port, 0);
     EXPECT_EQ(sink.baud, 14400);
 
-    dlg.Click(1066);
+    dlg.Click(kGetInfo);
     EXPECT_EQ(sink.hint, Msg(50));
-    EXPECT_EQ(dlg.GetDlgItemText(1056), QStringLiteral("VRL-6F Vorlix virtual reader"));
-    EXPECT_EQ(dlg.GetDlgItemText(1058), QStringLiteral("1.0"));
-    for (int id = 1213; id <= 1226; ++id) EXPECT_TRUE(dlg.IsChecked(id)) << id;
+    EXPECT_EQ(dlg.GetDlgItemText(kModel), QStringLiteral("VRL-6F Vorlix virtual reader"));
+    EXPECT_EQ(dlg.GetDlgItemText(kLibVersion), QStringLiteral("1.0"));
+    for (int id = kFirstSupportCard; id < kFirstSupportCard + kSupportCardCount; ++id)
+        EXPECT_TRUE(dlg.IsChecked(id)) << id;
 
-    dlg.Click(1063);
-    EXPECT_EQ(dlg.GetDlgItemText(1059), QStringLiteral("0100"));
-    dlg.SetDlgItemText(1059, "3412");
-    dlg.Click(1064);
+    dlg.Click(kReadMark);
+    EXPECT_EQ(dlg.GetDlgItemText(kDeviceMark), QStringLiteral("0100"));
+    dlg.SetDlgItemText(kDeviceMark, "3412");
+    dlg.Click(kWriteMark);
     EXPECT_EQ(sink.hint, Msg(53));
-    dlg.SetDlgItemText(1059, "");
-    dlg.Click(1063);
-    EXPECT_EQ(dlg.GetDlgItemText(1059), QStringLiteral("3412"));
+    dlg.SetDlgItemText(kDeviceMark, "");
+    dlg.Click(kReadMark);
+    EXPECT_EQ(dlg.GetDlgItemText(kDeviceMark), QStringLiteral("3412"));
 
-    dlg.SetDlgItemText(1060, "0A");
-    dlg.Click(1067);
+    dlg.SetDlgItemText(kBeepTime, "0A");
+    dlg.Click(kBeep);
     EXPECT_EQ(sink.hint, Msg(54));
-    dlg.Click(1069);
+    dlg.Click(kAntenna);
     EXPECT_EQ(sink.hint, Msg(55));
-    dlg.SelectIndex(1054, 2);
-    dlg.Click(1068);
+    dlg.SelectIndex(kLightColour, 2);
+    dlg.Click(kLight);
     EXPECT_EQ(sink.hint, Msg(56));
 }
 
 TEST_F(SettingsEndToEndTest, TheClockWrittenIsTheClockReadBack) {
     CPortSetDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.Click(1053);
+    dlg.Click(kConnect);
     ASSERT_TRUE(ThePort().IsOpen());
 
     const QDate date(2031, 5, 6); // a Tuesday
     const QTime time(10, 20, 30);
     dlg.DatePicker()->setDate(date);
     dlg.TimePicker()->setTime(time);
-    dlg.Click(1187);
+    dlg.Click(kWriteClock);
     ASSERT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{"WriteTime", 0}}));
 
     dlg.DatePicker()->setDate(QDate(2001, 1, 1));
-    dlg.Click(1186);
+    dlg.Click(kReadClock);
     ASSERT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{"ReadTime", 0}}));
     EXPECT_EQ(dlg.DatePicker()->date(), date);
     // The reader's clock runs on from the time written.
     EXPECT_GE(time.secsTo(dlg.TimePicker()->time()), 0);
     EXPECT_LE(time.secsTo(dlg.TimePicker()->time()), 60);
-    EXPECT_EQ(dlg.GetDlgItemText(1191), QStringLiteral("星期 2 "));
+    EXPECT_EQ(dlg.GetDlgItemText(kWeekday), QStringLiteral("星期 2 "));
 }
 
 TEST_F(SettingsEndToEndTest, TestPanelSendsRequestAndAnticollision) {
@@ -113,16 +118,16 @@ TEST_F(SettingsEndToEndTest, TestPanelSendsRequestAndAnticollision) {
     testing_support::SetPortOpen(true);
     CTestDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    auto *results = dlg.Item<CResultList>(1062);
+    auto *results = dlg.Item<CResultList>(ids::test::kResults);
 
-    dlg.SetDlgItemText(1244, "26"); // REQA
-    dlg.Click(1241);
+    dlg.SetDlgItemText(ids::test::kData, "26"); // REQA
+    dlg.Click(ids::test::kSend);
     EXPECT_EQ(sink.hint, Msg(3));
     ASSERT_EQ(results->LineCount(), 1);
     EXPECT_EQ(results->LineAt(0), QStringLiteral("0400")) << "the ATQA of a Classic 1K";
 
-    dlg.SetDlgItemText(1244, "9320"); // anticollision, cascade level 1
-    dlg.Click(1241);
+    dlg.SetDlgItemText(ids::test::kData, "9320"); // anticollision, cascade level 1
+    dlg.Click(ids::test::kSend);
     ASSERT_EQ(results->LineCount(), 2);
     EXPECT_EQ(results->LineAt(1), QStringLiteral("5C3E9A21D9")) << "the demo card's UID and its check byte";
 }

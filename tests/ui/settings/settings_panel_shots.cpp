@@ -5,6 +5,8 @@
 // as the second argument, in the English interface). Run it on a real or virtual X screen
 // (tools/screenshots-settings.sh) to see the fonts the desktop draws with.
 #include "app/Settings.h"
+#include "resources/templates/ids/T135_PortSetIds.h"
+#include "resources/templates/ids/T158_TestIds.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
 #include "ui/shell/CResultList.h"
@@ -20,16 +22,18 @@
 namespace {
 
 void FillAsAfterASession(CPortSetDlg &dlg) {
-    dlg.SetDlgItemText(1056, "VRL-6F Vorlix virtual reader");
-    dlg.SetDlgItemText(1058, "1.0");
-    dlg.SetDlgItemText(1059, "0100");
-    dlg.SetDlgItemText(1060, "0A");
-    for (int id = 1213; id <= 1222; ++id) dlg.CheckDlgButton(id, true);
+    using namespace ids::port_set;
+    dlg.SetDlgItemText(kModel, "VRL-6F Vorlix virtual reader");
+    dlg.SetDlgItemText(kLibVersion, "1.0");
+    dlg.SetDlgItemText(kDeviceMark, "0100");
+    dlg.SetDlgItemText(kBeepTime, "0A");
+    for (int id = kFirstSupportCard; id < kFirstSupportCard + 10; ++id) dlg.CheckDlgButton(id, true);
 }
 
 void FillAsAfterASession(CTestDlg &dlg) {
-    dlg.SetDlgItemText(1244, "9320");
-    auto *results = dlg.Item<CResultList>(1062);
+    using namespace ids::test;
+    dlg.SetDlgItemText(kData, "9320");
+    auto *results = dlg.Item<CResultList>(kResults);
     results->AddLine("0400");
     results->AddLine("5C3E9A21D9");
     results->AddLine(QString("0123456789ABCDEF").repeated(10));

@@ -1,5 +1,6 @@
 // The application information file and the about box.
 #include "platform/Paths.h"
+#include "resources/templates/ids/T100_AboutIds.h"
 #include "ui/shell/AppInfo.h"
 #include "ui/shell/CAboutDlg.h"
 
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using namespace ids::about;
 
 namespace {
 class AppInfoTest : public ::testing::Test {
@@ -70,11 +73,11 @@ TEST_F(AppInfoTest, AboutBoxShowsTheInformationFile) {
     WriteInfo(kFullInfo);
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "关于 Tolvane");
-    EXPECT_EQ(LabelText(about, 1097), "Tolvane 1.0 版");
-    EXPECT_EQ(LabelText(about, 1098), "Tolvane Team");
-    EXPECT_EQ(LabelText(about, 1099), "https://tolvane.example.org");
-    EXPECT_EQ(LabelText(about, 1100), "Copyright (C) 2026 Tolvane Team");
-    auto *ok = about.Item<QPushButton>(1);
+    EXPECT_EQ(LabelText(about, kVersion), "Tolvane 1.0 版");
+    EXPECT_EQ(LabelText(about, kCompany), "Tolvane Team");
+    EXPECT_EQ(LabelText(about, kWebsite), "https://tolvane.example.org");
+    EXPECT_EQ(LabelText(about, kCopyright), "Copyright (C) 2026 Tolvane Team");
+    auto *ok = about.Item<QPushButton>(kOk);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "确定");
     about.show();
@@ -88,7 +91,7 @@ TEST_F(AppInfoTest, AboutBoxWithOnlySoftwareNameIsEmpty) {
     WriteInfo("[AppInfo]\nSoftwareName=Tolvane\n");
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "");
-    for (int id : {1097, 1098, 1099, 1100}) EXPECT_EQ(LabelText(about, id), "") << id;
+    for (int id : {kVersion, kCompany, kWebsite, kCopyright}) EXPECT_EQ(LabelText(about, id), "") << id;
 }
 
 TEST_F(AppInfoTest, ShippedInformationFileHasEveryKey) {

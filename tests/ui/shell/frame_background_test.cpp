@@ -2,6 +2,7 @@
 // (with and without the file), tiling, and the background dialog.
 #include "app/Settings.h"
 #include "platform/Paths.h"
+#include "resources/templates/ids/T153_BackgroundIds.h"
 #include "ui/settings/CBackgroundDlg.h"
 #include "ui/shell/Background.h"
 
@@ -116,8 +117,8 @@ TEST_F(BackgroundTest, DialogListsThe32PicturesAndSelectsTheCurrentOne) {
     EXPECT_EQ(list->currentRow(), 6);
     EXPECT_EQ(dlg.windowTitle(), "选择背景");
     EXPECT_EQ(dlg.Preview().toImage(), LoadBackgroundPicture(6).toImage());
-    EXPECT_EQ(dlg.Item<QPushButton>(1)->text(), "确定");
-    EXPECT_EQ(dlg.Item<QPushButton>(2)->text(), "取消");
+    EXPECT_EQ(dlg.Item<QPushButton>(ids::background::kOk)->text(), "确定");
+    EXPECT_EQ(dlg.Item<QPushButton>(ids::background::kCancel)->text(), "取消");
 }
 
 TEST_F(BackgroundTest, DialogPreviewTilesTheSelectedPictureInsideTheFrame) {

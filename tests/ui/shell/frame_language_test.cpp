@@ -5,6 +5,8 @@
 
 #include "app/CTolvaneApp.h"
 #include "app/ReaderDriver.h"
+#include "resources/templates/ids/T104_MifareS50Ids.h"
+#include "resources/templates/ids/T135_PortSetIds.h"
 #include "support/PortState.h"
 #include "ui/main/PanelTable.h"
 #include "ui/shell/CProcessView.h"
@@ -34,7 +36,7 @@ struct Looks {
     const char *languageEntry; // the Set menu's entry that switches
     const char *portLabel;
     const char *hintLabel;
-    const char *haltButton;    // the S50 panel's Halt button (control 1237)
+    const char *haltButton;    // the S50 panel's Halt button
     const char *disconnected;  // the hint after Disconnect
 };
 const Looks kChinese{{"文件(&F)", "选择操作卡(&I)", "设置(&P)", "帮助(&H)"}, "English", "端口:", "提示:",
@@ -71,7 +73,7 @@ protected:
         EXPECT_EQ(frame.StatusPanelBar()->Control(1227)->text(), QString::fromUtf8(looks.portLabel));
         EXPECT_EQ(frame.StatusPanelBar()->Control(1232)->text(), QString::fromUtf8(looks.hintLabel));
         ASSERT_NE(frame.View()->Panel(), nullptr);
-        EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(1237), QString::fromUtf8(looks.haltButton));
+        EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(ids::mifare_s50::kHalt), QString::fromUtf8(looks.haltButton));
         testing_support::SetPortOpen(true);
         frame.FindCommand(menucmd::kDisconnect)->trigger();
         EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue),
@@ -126,10 +128,10 @@ TEST_F(LanguageTest, TheHintAndTheLogOfTheOldLanguageAreCleared) {
 TEST_F(LanguageTest, TheSettingsPanelIsShownAgainWithEnglishCaptions) {
     CMainFrame &frame = RealFrame();
     frame.ShowPortSettings();
-    EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(1053), "连接");
+    EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(ids::port_set::kConnect), "连接");
     frame.FindCommand(menucmd::kLanguage)->trigger();
     EXPECT_EQ(frame.View()->PanelCode(), 255);
-    EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(1053), "Connect");
+    EXPECT_EQ(frame.View()->Panel()->GetDlgItemText(ids::port_set::kConnect), "Connect");
     EXPECT_EQ(frame.windowTitle(), "Tolvane  -  Port Set");
 }
 

@@ -4,6 +4,7 @@
 
 #include "QStringPrinter.h"
 #include "ScriptedCard.h"
+#include "resources/templates/ids/MifareClassicIds.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
@@ -80,7 +81,7 @@ protected:
         return {};
     }
     // Finds the card once and forgets the calls, as a test's starting point.
-    void SelectCard(int requestButton = 1010) {
+    void SelectCard(int requestButton = ids::mifare_classic::kRequest) {
         dlg->Click(requestButton);
         drv.clearCalls();
         host.clear();
