@@ -12,6 +12,7 @@
     X(135) /* port and reader settings */        \
     X(143) /* Mifare UltraLight */               \
     X(153) /* background picture choice */       \
+    X(154) /* SHC1102 */                         \
     X(157) /* Mifare Classic 4K */               \
     X(158) /* raw transceive test */
 

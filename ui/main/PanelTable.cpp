@@ -2,6 +2,7 @@
 
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
+#include "ui/panels/iso14443a/CShc1102Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
@@ -18,6 +19,7 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::UltraLight): return {new CUltraLightDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS50): return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS70): return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::Shc1102): return {new CShc1102Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Test): return {new CTestDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Settings): return {new CPortSetDlg(parent), PanelPlacement::Centred};
     default: return {};
