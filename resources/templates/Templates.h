@@ -13,6 +13,7 @@
     X(143) /* Mifare UltraLight */               \
     X(153) /* background picture choice */       \
     X(154) /* SHC1102 */                         \
+    X(156) /* SRF55V02P and SRF55V10P */         \
     X(157) /* Mifare Classic 4K */               \
     X(158) /* raw transceive test */
 

@@ -1,0 +1,167 @@
+#include "ui/panels/iso15693/CSrf55vpDlg.h"
+
+#include "app/ReaderDriver.h"
+#include "platform/Host.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/CHexView.h"
+#include "ui/shell/DeviceOp.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+using namespace ids::srf55vp;
+
+namespace {
+constexpr int kAnswerSize = 256;
+// Room the scroll bar takes over from the hidden byte column.
+constexpr int kScrollBarShift = 30;
+constexpr int kHeaderHeight = 20;
+constexpr int kLabelWidth = 20;
+constexpr int kLabelInset = 3;
+const QColor kLabelColour{41, 101, 132};
+// A read-back that does not match what was written.
+constexpr int kMismatch = 1;
+} // namespace
+
+CSrf55vpDlg::CSrf55vpDlg(bool large, QWidget *parent)
+    : CCardPanel(kTemplateId, parent), m_bLarge(large), m_uids(*this, kUidRadios, kUidSlots) {}
+
+CHexView *CSrf55vpDlg::View() const { return Item<CHexView>(kMemoryView); }
+QScrollBar *CSrf55vpDlg::PageBar() const { return Item<QScrollBar>(kPageScroll); }
+
+void CSrf55vpDlg::OnInitDialog() {
+    SetScrollHeight(View()->geometry().bottom() + 1 + 50);
+    m_uids.Initialise();
+    for (int id : kByteColumn) {
+        Hex(id)->setReadOnly(true);
+        Hex(id)->SetByteLimit(1);
+        ShowItem(id, false);
+    }
+    View()->SetGeometry(kBlocksPerPage, kBlockSize);
+    View()->LoadBytes(QByteArray(Blocks() * kBlockSize, '\0'));
+    QScrollBar *bar = PageBar();
+    bar->setRange(0, Pages() - 1);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->move(bar->x() - kScrollBarShift, bar->y());
+    connect(bar, &QScrollBar::valueChanged, this, &CSrf55vpDlg::OnPageChanged);
+}
+
+void CSrf55vpDlg::OnCommand(int id) {
+    switch (id) {
+    case kInventory: return OnInventory();
+    case kRead: return OnRead();
+    case kWrite: return OnWrite();
+    default: return;
+    }
+}
+
+void CSrf55vpDlg::OnInventory() {
+    DeviceOp op;
+    if (!op.started() || !m_uids.RunInventory(op)) return;
+    op.succeed(MsgId::InventoryDone);
+}
+
+// The whole memory, block by block; one log line stands for all the reads.
+// A failed read leaves the view zeroed (its length kept): a part of the
+// memory would pass for all of it.
+void CSrf55vpDlg::OnRead() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    platform::WaitCursor wait;
+    const auto *uid8 = reinterpret_cast<const unsigned char *>(uid.constData());
+    QByteArray memory;
+    for (int b = 0; b < Blocks(); ++b) {
+        unsigned char data[kAnswerSize] = {};
+        unsigned char length = 0;
+        if (!op.call<&CReaderDriver::Srf55vp_Read>(CallLog::Never, kDev, uid8, static_cast<unsigned char>(b), data,
+                                                    &length)) {
+            View()->LoadBytes(QByteArray(View()->Image().Text().size() / 3, '\0'));
+            return;
+        }
+        memory.append(reinterpret_cast<const char *>(data), length);
+    }
+    op.record<&CReaderDriver::Srf55vp_Read>(0);
+    View()->LoadBytes(memory);
+    op.succeed(MsgId::SrfRead);
+}
+
+// Reloading the same bytes is how the view forgets the edits.
+void CSrf55vpDlg::ForgetEdits() {
+    const QString text = View()->Image().Text();
+    QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+    View()->LoadBytes(bytes);
+}
+
+void CSrf55vpDlg::OnWrite() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    const int first = View()->GetFirstModifiedRow();
+    const int last = View()->GetLastModifiedRow();
+    if (first < 0 || last < 0) {
+        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
+        return;
+    }
+    for (int b = first; b <= last; ++b)
+        if (!WriteAndCompare(op, uid, b)) return;
+    op.succeed(MsgId::SrfWriteReread);
+}
+
+// The block goes to the label and is read back; a read-back of another
+// length or with other bytes counts as a failure with status 1.
+bool CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block) {
+    const QByteArray data = View()->GetRowBytes(block);
+    unsigned char readBack[kAnswerSize] = {};
+    auto length = static_cast<unsigned char>(data.size());
+    int status = TheDriver().Srf55vp_Write_Reread(kDev, reinterpret_cast<const unsigned char *>(uid.constData()),
+                                                  static_cast<unsigned char>(block),
+                                                  reinterpret_cast<const unsigned char *>(data.constData()), readBack,
+                                                  &length);
+    if (status == 0 && (length != kBlockSize || data.size() != kBlockSize ||
+                        QByteArray(reinterpret_cast<const char *>(readBack), kBlockSize) != data))
+        status = kMismatch;
+    return op.record<&CReaderDriver::Srf55vp_Write_Reread>(status);
+}
+
+QString CSrf55vpDlg::BlockLabel(int page, int row) {
+    return QStringLiteral("%1").arg(page * kBlocksPerPage + row, 2, 16, QChar('0')).toUpper();
+}
+
+// A page change shows the page, redraws the block labels and forgets the
+// edits: only what was changed on the page in view is written.
+void CSrf55vpDlg::OnPageChanged(int page) {
+    ForgetEdits();
+    View()->GoToPage(page);
+    update();
+}
+
+// The column header above the view and the block numbers of the page in
+// view on its left.
+void CSrf55vpDlg::OnPaintExtra(QPainter &painter) {
+    const QRect view = View()->geometry();
+    painter.save();
+    painter.setPen(kLabelColour);
+    const int cellWidth = (view.width() - 3) / kBlockSize;
+    for (int c = 0; c < kBlockSize; ++c) {
+        const QRect cell(view.left() + kLabelInset + c * cellWidth, view.top() - kHeaderHeight, cellWidth,
+                         kHeaderHeight);
+        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QStringLiteral("%1").arg(c, 2, 16, QChar('0')).toUpper());
+    }
+    const int rowHeight = view.height() / kBlocksPerPage;
+    const int page = View()->GetPage();
+    for (int r = 0; r < kBlocksPerPage; ++r) {
+        const QRect cell(view.left() - kLabelWidth, view.top() + kLabelInset + r * rowHeight, kLabelWidth, rowHeight);
+        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         BlockLabel(page, r));
+    }
+    painter.restore();
+}
