@@ -2,6 +2,7 @@
 
 #include "app/ReaderDriver.h"
 #include "platform/Host.h"
+#include "ui/panels/iso15693/MemoryPages.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/DeviceOp.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int kAnswerSize = 256;
 // Room the scroll bar takes over from the hidden byte column.
 constexpr int kScrollBarShift = 30;
-constexpr int kHeaderHeight = 20;
-constexpr int kLabelWidth = 20;
-constexpr int kLabelInset = 3;
-const QColor kLabelColour{41, 101, 132};
 // A read-back that does not match what was written.
 constexpr int kMismatch = 1;
 } // namespace
@@ -82,7 +79,7 @@ void CSrf55vpDlg::OnRead() {
         unsigned char length = 0;
         if (!op.call<&CReaderDriver::Srf55vp_Read>(CallLog::Never, kDev, uid8, static_cast<unsigned char>(b), data,
                                                     &length)) {
-            View()->LoadBytes(QByteArray(View()->Image().Text().size() / 3, '\0'));
+            View()->LoadBytes(QByteArray(memory_pages::Bytes(*View()).size(), '\0'));
             return;
         }
         memory.append(reinterpret_cast<const char *>(data), length);
@@ -90,13 +87,6 @@ void CSrf55vpDlg::OnRead() {
     op.record<&CReaderDriver::Srf55vp_Read>(0);
     View()->LoadBytes(memory);
     op.succeed(MsgId::SrfRead);
-}
-
-// Reloading the same bytes is how the view forgets the edits.
-void CSrf55vpDlg::ForgetEdits() {
-    const QString text = View()->Image().Text();
-    QByteArray bytes = QByteArray::fromHex(text.toLatin1());
-    View()->LoadBytes(bytes);
 }
 
 void CSrf55vpDlg::OnWrite() {
@@ -131,37 +121,14 @@ bool CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block
     return op.record<&CReaderDriver::Srf55vp_Write_Reread>(status);
 }
 
-QString CSrf55vpDlg::BlockLabel(int page, int row) {
-    return QStringLiteral("%1").arg(page * kBlocksPerPage + row, 2, 16, QChar('0')).toUpper();
-}
-
 // A page change shows the page, redraws the block labels and forgets the
 // edits: only what was changed on the page in view is written.
 void CSrf55vpDlg::OnPageChanged(int page) {
-    ForgetEdits();
+    memory_pages::ForgetEdits(*View());
     View()->GoToPage(page);
     update();
 }
 
-// The column header above the view and the block numbers of the page in
-// view on its left.
 void CSrf55vpDlg::OnPaintExtra(QPainter &painter) {
-    const QRect view = View()->geometry();
-    painter.save();
-    painter.setPen(kLabelColour);
-    const int cellWidth = (view.width() - 3) / kBlockSize;
-    for (int c = 0; c < kBlockSize; ++c) {
-        const QRect cell(view.left() + kLabelInset + c * cellWidth, view.top() - kHeaderHeight, cellWidth,
-                         kHeaderHeight);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QStringLiteral("%1").arg(c, 2, 16, QChar('0')).toUpper());
-    }
-    const int rowHeight = view.height() / kBlocksPerPage;
-    const int page = View()->GetPage();
-    for (int r = 0; r < kBlocksPerPage; ++r) {
-        const QRect cell(view.left() - kLabelWidth, view.top() + kLabelInset + r * rowHeight, kLabelWidth, rowHeight);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         BlockLabel(page, r));
-    }
-    painter.restore();
+    memory_pages::PaintLabels(painter, View()->geometry(), kBlockSize, View()->GetPage());
 }

@@ -27,8 +27,6 @@ public:
 
     int Blocks() const { return m_bLarge ? 128 : 32; }
     int Pages() const { return Blocks() / kBlocksPerPage; }
-    // The label of row r of page p: the block number, two hex digits.
-    static QString BlockLabel(int page, int row);
 
 protected:
     void OnInitDialog() override;
@@ -40,7 +38,6 @@ private:
     QScrollBar *PageBar() const;
     void OnInventory();
     void OnRead();
-    void ForgetEdits();
     void OnWrite();
     bool WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block);
     void OnPageChanged(int page);

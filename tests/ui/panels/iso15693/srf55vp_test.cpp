@@ -5,6 +5,7 @@
 #include "HexViewTyping.h"
 #include "resources/templates/ids/T156_Srf55vpIds.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
+#include "ui/panels/iso15693/MemoryPages.h"
 #include "ui/shell/CHexView.h"
 
 #include <QScrollBar>
@@ -125,7 +126,7 @@ TEST(Srf55BlockLabelTest, RowsAreNumberedByBlockInHex) {
         int page, row;
         const char *label;
     } cases[] = {{0, 0, "00"}, {0, 15, "0F"}, {1, 0, "10"}, {1, 15, "1F"}, {7, 15, "7F"}};
-    for (const auto &c : cases) EXPECT_EQ(CSrf55vpDlg::BlockLabel(c.page, c.row), c.label);
+    for (const auto &c : cases) EXPECT_EQ(memory_pages::BlockLabel(c.page, c.row), c.label);
 }
 
 TEST_F(Srf02Test, InventoryFillsUpToFourSlotsInOrder) {
