@@ -46,8 +46,10 @@ void CIso15693Dlg::OnInitDialog() {
     Hex(kDsfid)->SetByteLimit(1);
     Hex(kAfi)->SetByteLimit(1);
     m_uids.Initialise();
+    memory_pages::FitView(*View(), kBlockSize, *PageBar());
     View()->SetGeometry(memory_pages::kBlocksPerPage, kBlockSize);
     View()->LoadBytes(QByteArray((m_bIcodeSli ? kSliBlocks : kTagItInitialBlocks) * kBlockSize, '\0'));
+    AlignStatusColumn();
     ShowStatusColumn();
     // No pages to choose from until the first read.
     PageBar()->setRange(0, 0);
@@ -225,6 +227,23 @@ void CIso15693Dlg::OnPageChanged(int page) {
     View()->GoToPage(page);
     ShowStatusColumn();
     update();
+}
+
+// The status column beside the view, frameless fields level with its lines, and
+// the page scroll bar beyond it.
+void CIso15693Dlg::AlignStatusColumn() {
+    const QRect view = View()->geometry();
+    const int rowHeight = view.height() / kStatusRows;
+    int right = view.right();
+    for (int r = 0; r < kStatusRows; ++r) {
+        CHexEdit *field = Hex(kStatus0 + r);
+        field->setFrame(false);
+        field->setGeometry(view.right() + 4, view.top() + 3 + r * rowHeight, field->width(), rowHeight);
+        right = field->geometry().right();
+    }
+    PageBar()->setGeometry(right + 4, view.top(), PageBar()->width(), view.height());
+    QWidget *label = GetDlgItem(kStatusLabel);
+    label->move(view.right() + 4, view.top() - label->height());
 }
 
 void CIso15693Dlg::ShowStatusColumn() {

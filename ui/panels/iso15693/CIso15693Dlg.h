@@ -44,6 +44,7 @@ private:
     void OnWrite();
     void OnLockBlock();
     void OnPageChanged(int page);
+    void AlignStatusColumn();
     void ShowStatusColumn();
 
     bool m_bIcodeSli;

@@ -18,8 +18,6 @@ using namespace ids::srf55vp;
 
 namespace {
 constexpr int kAnswerSize = 256;
-// Room the scroll bar takes over from the hidden byte column.
-constexpr int kScrollBarShift = 30;
 // A read-back that does not match what was written.
 constexpr int kMismatch = 1;
 } // namespace
@@ -31,20 +29,20 @@ CHexView *CSrf55vpDlg::View() const { return Item<CHexView>(kMemoryView); }
 QScrollBar *CSrf55vpDlg::PageBar() const { return Item<QScrollBar>(kPageScroll); }
 
 void CSrf55vpDlg::OnInitDialog() {
-    SetScrollHeight(View()->geometry().bottom() + 1 + 50);
     m_uids.Initialise();
     for (int id : kByteColumn) {
         Hex(id)->setReadOnly(true);
         Hex(id)->SetByteLimit(1);
         ShowItem(id, false);
     }
+    memory_pages::FitView(*View(), kBlockSize, *PageBar());
     View()->SetGeometry(kBlocksPerPage, kBlockSize);
+    SetScrollHeight(View()->geometry().bottom() + 1 + 50);
     View()->LoadBytes(QByteArray(Blocks() * kBlockSize, '\0'));
     QScrollBar *bar = PageBar();
     bar->setRange(0, Pages() - 1);
     bar->setSingleStep(1);
     bar->setPageStep(1);
-    bar->move(bar->x() - kScrollBarShift, bar->y());
     connect(bar, &QScrollBar::valueChanged, this, &CSrf55vpDlg::OnPageChanged);
 }
 

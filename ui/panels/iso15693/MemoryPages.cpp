@@ -3,7 +3,9 @@
 #include "ui/shell/CHexView.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace memory_pages {
 
@@ -32,6 +34,24 @@ void PaintLabels(QPainter &painter, const QRect &view, int bytesPerRow, int page
         painter.drawText(QRect(view.left() - kLabelWidth, view.top() + kInset + r * rowHeight, kLabelWidth, rowHeight),
                          kTextFlags, BlockLabel(page, r));
     painter.restore();
+}
+
+void FitView(CHexView &view, int bytesPerRow, QWidget &pageBar) {
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(view.font());
+    const int margins = 2 * (view.frameWidth() + static_cast<int>(view.document()->documentMargin()));
+    // Room for a line's digits and separators plus half a character: never
+    // enough for one more byte.
+    const int width = metrics.horizontalAdvance(QString(3 * bytesPerRow - 1, QChar('0'))) +
+                      metrics.horizontalAdvance(QChar('0')) * 3 / 2 + margins;
+    const int height = metrics.lineSpacing() * kBlocksPerPage + margins;
+    view.resize(width, height);
+    PlaceRightOf(view, pageBar);
+}
+
+void PlaceRightOf(const QWidget &left, QWidget &widget) {
+    widget.setGeometry(left.geometry().right() + 1, left.y(), widget.width(), left.height());
 }
 
 // Loading the same bytes again is the view's way of forgetting edits.

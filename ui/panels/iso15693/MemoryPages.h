@@ -8,6 +8,7 @@
 
 class CHexView;
 class QPainter;
+class QWidget;
 
 namespace memory_pages {
 
@@ -18,6 +19,12 @@ QString BlockLabel(int page, int row);
 // The byte offsets "00".. above the view and the block numbers of the
 // page in view on its left.
 void PaintLabels(QPainter &painter, const QRect &view, int bytesPerRow, int page);
+// Sizes the view so that a line holds exactly one block and a page shows
+// whole (the view's text wraps at its width), and puts the page scroll bar
+// against its right edge.
+void FitView(CHexView &view, int bytesPerRow, QWidget &pageBar);
+// Puts widget against the right edge of left, as tall as it.
+void PlaceRightOf(const QWidget &left, QWidget &widget);
 // The view keeps its bytes and page but no longer counts anything as edited.
 void ForgetEdits(CHexView &view);
 // The bytes of the whole image of the view.
