@@ -11,7 +11,10 @@
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
     X(143) /* Mifare UltraLight */               \
+    X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
     X(153) /* background picture choice */       \
+    X(154) /* SHC1102 */                         \
+    X(156) /* SRF55V02P and SRF55V10P */         \
     X(157) /* Mifare Classic 4K */               \
     X(158) /* raw transceive test */
 

@@ -2,7 +2,10 @@
 
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
+#include "ui/panels/iso14443a/CShc1102Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
+#include "ui/panels/iso15693/CIso15693Dlg.h"
+#include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
 #include "ui/shell/CardTypes.h"
@@ -18,6 +21,11 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::UltraLight): return {new CUltraLightDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS50): return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS70): return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::Shc1102): return {new CShc1102Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::TagIt): return {new CIso15693Dlg(false, parent), PanelPlacement::Centred};
+    case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};
+    case Code(CardCode::Srf55v02p): return {new CSrf55vpDlg(false, parent), PanelPlacement::Centred};
+    case Code(CardCode::Srf55v10p): return {new CSrf55vpDlg(true, parent), PanelPlacement::Centred};
     case Code(CardCode::Test): return {new CTestDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Settings): return {new CPortSetDlg(parent), PanelPlacement::Centred};
     default: return {};

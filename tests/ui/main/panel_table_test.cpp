@@ -40,6 +40,8 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
         int templateId;
     };
     const Case cases[] = {{CardCode::UltraLight, 143}, {CardCode::MifareS50, 104}, {CardCode::MifareS70, 157},
+                          {CardCode::Shc1102, 154},    {CardCode::Srf55v02p, 156}, {CardCode::Srf55v10p, 156},
+                          {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},
                           {CardCode::Test, 158},       {CardCode::Settings, 135}};
     QWidget parent;
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 // placed in the field with vorlix-bench. Every operation goes through the
 // panel's buttons, and what is written is read back through the panel.
 #include "QStringPrinter.h"
+#include "support/BenchPanelTest.h"
 #include "app/ReaderDriver.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
@@ -31,53 +32,7 @@ namespace {
 
 const QString kTransportKey = QStringLiteral("FFFFFFFFFFFF");
 
-class MifareEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        binDir = qEnvironmentVariable("TOLVANE_BIN_DIR");
-        ASSERT_FALSE(binDir.isEmpty()) << "TOLVANE_BIN_DIR names the folder of libVorlix.so";
-        qputenv("VORLIX_BENCH", dir.filePath("bench.json").toLocal8Bit());
-        ASSERT_TRUE(TheDriver().Bind(binDir + "/libVorlix.so"));
-        g_nLanguage = 0;
-    }
-    void TearDown() override {
-        if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-        testing_support::SetPortOpen(false);
-        TheDriver().Release();
-        qunsetenv("VORLIX_BENCH");
-    }
-
-    // Runs vorlix-bench on the test's bench; the reader sees the change at the next port opening.
-    void Bench(const QStringList &args) {
-        QProcess tool;
-        tool.start(binDir + "/vorlix-bench", args);
-        ASSERT_TRUE(tool.waitForFinished(10000)) << args.join(' ').toStdString();
-        ASSERT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << ": "
-                                      << tool.readAllStandardError().toStdString();
-    }
-    void OpenPort() {
-        ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
-        testing_support::SetPortOpen(true);
-    }
-    // Only this card in the field.
-    void PutInField(const QString &card) {
-        Bench({"place", card, "field"});
-        Bench({"remove", "demo-1k"});
-    }
-
-    template <class Panel>
-    void Choose(Panel &dlg, int listId, int value) {
-        const int index = dlg.Combo(listId)->findData(value);
-        ASSERT_GE(index, 0);
-        dlg.SelectAndNotify(listId, index);
-    }
-
-    QTemporaryDir dir;
-    QString binDir;
-    RecordingHost host;
-    RecordingSink sink;
-};
+using MifareEndToEndTest = testing_support::BenchPanelTest;
 
 TEST_F(MifareEndToEndTest, OneKilobytePanelFindsReadsWritesAndRunsThePurse) {
     using namespace ids::mifare_s50;

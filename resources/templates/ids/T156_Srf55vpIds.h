@@ -1,0 +1,21 @@
+// Control ids of template 156, the SRF55V02P and SRF55V10P panel: four UID
+// slots with their radios, the paged memory view and its scroll bar, a
+// column of one-byte fields the panel keeps hidden, and the three buttons.
+// The captions are the template's own in both languages.
+#pragma once
+
+namespace ids::srf55vp {
+
+inline constexpr int kTemplate = 156;
+
+inline constexpr int kUidRadios[4] = {1192, 1193, 1194, 1195};
+inline constexpr int kUidSlots[4] = {1056, 1057, 1058, 1059};
+inline constexpr int kMemoryView = 1196;
+inline constexpr int kPageScroll = 1155;
+inline constexpr int kByteColumn[16] = {1060, 1061, 1062, 1065, 1067, 1068, 1069, 1070,
+                                        1071, 1072, 1073, 1074, 1075, 1076, 1077, 1078};
+inline constexpr int kInventory = 1066;
+inline constexpr int kRead = 1063;
+inline constexpr int kWrite = 1064;
+
+} // namespace ids::srf55vp

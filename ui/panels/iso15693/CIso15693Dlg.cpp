@@ -1,0 +1,263 @@
+#include "ui/panels/iso15693/CIso15693Dlg.h"
+
+#include "app/ReaderDriver.h"
+#include "platform/Host.h"
+#include "ui/panels/iso15693/MemoryPages.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/CHexView.h"
+#include "ui/shell/DeviceOp.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/ReaderSequences.h"
+#include "ui/shell/Reporting.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+
+using namespace ids::iso15693;
+using namespace iso15693;
+
+namespace {
+constexpr int kAnswerSize = 256;
+// System information: DSFID and AFI bytes, and the shortest answer holding both.
+constexpr int kDsfidByte = 9;
+constexpr int kAfiByte = 10;
+constexpr int kSystemInformationMinimum = 12;
+constexpr int kLastLockableBlock = 63;
+// The panel is taller than its template by this much.
+constexpr int kExtraHeight = 80;
+
+unsigned char Byte(int n) { return static_cast<unsigned char>(n); }
+} // namespace
+
+CIso15693Dlg::CIso15693Dlg(bool icodeSli, QWidget *parent)
+    : CCardPanel(kTemplateId, parent), m_bIcodeSli(icodeSli), m_bTagIt(!icodeSli),
+      m_security(kSecurityStoreSize, '\0'), m_uids(*this, kUidRadios, kUidSlots) {}
+
+CHexView *CIso15693Dlg::View() const { return Item<CHexView>(kMemoryView); }
+QScrollBar *CIso15693Dlg::PageBar() const { return Item<QScrollBar>(kPageScroll); }
+const unsigned char *CIso15693Dlg::Uid8(const QByteArray &uid) const {
+    return reinterpret_cast<const unsigned char *>(uid.constData());
+}
+
+void CIso15693Dlg::OnInitDialog() {
+    std::vector<std::pair<QString, int>> blocks;
+    for (int b = 0; b <= kLastLockableBlock; ++b) blocks.emplace_back(QString::number(b), b);
+    FillCombo(kBlockList, blocks);
+    Hex(kDsfid)->SetByteLimit(1);
+    Hex(kAfi)->SetByteLimit(1);
+    m_uids.Initialise();
+    memory_pages::FitView(*View(), kBlockSize, *PageBar());
+    View()->SetGeometry(memory_pages::kBlocksPerPage, kBlockSize);
+    View()->LoadBytes(QByteArray((m_bIcodeSli ? kSliBlocks : kTagItInitialBlocks) * kBlockSize, '\0'));
+    AlignStatusColumn();
+    ShowStatusColumn();
+    // No pages to choose from until the first read.
+    PageBar()->setRange(0, 0);
+    PageBar()->setSingleStep(1);
+    PageBar()->setPageStep(1);
+    connect(PageBar(), &QScrollBar::valueChanged, this, &CIso15693Dlg::OnPageChanged);
+    resize(width(), height() + kExtraHeight);
+    SetScrollHeight(height());
+}
+
+void CIso15693Dlg::OnCommand(int id) {
+    switch (id) {
+    case kInventory: return OnInventory();
+    case kGetInformation: return OnGetInformation();
+    case kWriteDsfid: return OnWriteByte(kDsfid, MsgId::DsfidEmpty, MsgId::DsfidWritten, true);
+    case kLockDsfid: return OnLock(MsgId::DsfidLocked, true);
+    case kWriteAfi: return OnWriteByte(kAfi, MsgId::AfiEmpty, MsgId::AfiWritten, false);
+    case kLockAfi: return OnLock(MsgId::AfiLocked, false);
+    case kRead: return OnRead();
+    case kWrite: return OnWrite();
+    case kLock: return OnLockBlock();
+    default: return;
+    }
+}
+
+void CIso15693Dlg::OnInventory() {
+    DeviceOp op;
+    if (!op.started() || !m_uids.RunInventory(op)) return;
+    op.succeed(MsgId::InventoryDone);
+}
+
+// The Tag_it rules hold until the label has answered: only then is an
+// I.CODE SLI known to take its writes without the option flag.
+void CIso15693Dlg::OnGetInformation() {
+    m_bTagIt = true;
+    DeviceOp op;
+    if (!op.started()) return;
+    SetDlgItemText(kDsfid, QString());
+    SetDlgItemText(kAfi, QString());
+    if (!reader::ChooseIso15693(op)) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    unsigned char answer[kAnswerSize] = {};
+    unsigned char length = 0;
+    if (!op.call<&CReaderDriver::ISO15693_Get_System_Information>(kDev, kHighDataRate, Uid8(uid), answer, &length))
+        return;
+    // A short answer lacks DSFID or AFI: a failure, though the call succeeded.
+    if (length < kSystemInformationMinimum) {
+        op.failWrongLength(kDriverEntryName<&CReaderDriver::ISO15693_Get_System_Information>);
+        return;
+    }
+    Hex(kDsfid)->SetBytes(answer + kDsfidByte, 1);
+    Hex(kAfi)->SetBytes(answer + kAfiByte, 1);
+    m_bTagIt = !m_bIcodeSli;
+    op.succeed(MsgId::InformationRead);
+}
+
+void CIso15693Dlg::OnWriteByte(int field, MsgId empty, MsgId done, bool dsfid) {
+    DeviceOp op;
+    if (!op.started()) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    const QByteArray value = Hex(field)->GetBytes();
+    if (value.isEmpty()) {
+        platform::MessageBox(this, Msg(empty), QStringLiteral("Error"), platform::MB_ICONERROR);
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(value[0]);
+    const unsigned char flags = WriteFlags(m_bTagIt);
+    const bool ok = dsfid ? op.call<&CReaderDriver::ISO15693_Write_DSFID>(kDev, flags, Uid8(uid), byte)
+                          : op.call<&CReaderDriver::ISO15693_Write_AFI>(kDev, flags, Uid8(uid), byte);
+    if (ok) op.succeed(done);
+}
+
+void CIso15693Dlg::OnLock(MsgId done, bool dsfid) {
+    DeviceOp op;
+    if (!op.started()) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    const unsigned char flags = WriteFlags(m_bTagIt);
+    const bool ok = dsfid ? op.call<&CReaderDriver::ISO15693_Lock_DSFID>(kDev, flags, Uid8(uid))
+                          : op.call<&CReaderDriver::ISO15693_Lock_AFI>(kDev, flags, Uid8(uid));
+    if (ok) op.succeed(done);
+}
+
+// The memory in ranges of 14 blocks, then the security status in ranges of
+// 28; nothing shown changes unless every answer arrived whole.
+void CIso15693Dlg::OnRead() {
+    DeviceOp op;
+    if (!op.started()) return;
+    memory_pages::ForgetEdits(*View());
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    QByteArray data, security;
+    {
+        platform::WaitCursor wait;
+        if (!ReadRanges(op, uid, data, security)) return;
+    }
+    View()->LoadBytes(data);
+    const int bytesPerPage = memory_pages::kBlocksPerPage * kBlockSize;
+    const int pages = (static_cast<int>(data.size()) + bytesPerPage - 1) / bytesPerPage;
+    PageBar()->setRange(0, pages - 1);
+    View()->GoToPage(PageBar()->value());
+    m_security.replace(0, security.size(), security);
+    ShowStatusColumn();
+    update();
+    op.succeed(MsgId::Ok);
+}
+
+bool CIso15693Dlg::ReadRanges(DeviceOp &op, const QByteArray &uid, QByteArray &data, QByteArray &security) {
+    for (const BlockRange &r : DataRanges(m_bTagIt)) {
+        unsigned char answer[kAnswerSize] = {};
+        unsigned char length = 0;
+        if (!op.call<&CReaderDriver::ISO15693_Read>(kDev, kHighDataRate, Uid8(uid), Byte(r.first), Byte(r.count),
+                                                    answer, &length))
+            return false;
+        if (length < r.count * kBlockSize) {
+            op.failWrongLength(kDriverEntryName<&CReaderDriver::ISO15693_Read>);
+            return false;
+        }
+        data.append(reinterpret_cast<const char *>(answer), length);
+    }
+    for (const BlockRange &r : SecurityRanges(m_bTagIt)) {
+        unsigned char answer[kAnswerSize] = {};
+        unsigned char length = 0;
+        if (!op.call<&CReaderDriver::ISO15693_Get_Block_Security>(kDev, kHighDataRate, Uid8(uid), Byte(r.first),
+                                                                  Byte(r.count), answer, &length))
+            return false;
+        if (length != r.count) {
+            op.failWrongLength(kDriverEntryName<&CReaderDriver::ISO15693_Get_Block_Security>);
+            return false;
+        }
+        security.append(reinterpret_cast<const char *>(answer), length);
+    }
+    return true;
+}
+
+// Every block from the first edited to the last, those between included.
+void CIso15693Dlg::OnWrite() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    const int first = View()->GetFirstModifiedRow();
+    const int last = View()->GetLastModifiedRow();
+    if (first < 0 || last < 0) {
+        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
+        return;
+    }
+    const unsigned char flags = WriteFlags(m_bTagIt);
+    for (int b = first; b <= last; ++b) {
+        QByteArray bytes = View()->GetRowBytes(b);
+        bytes.resize(kBlockSize, '\0');
+        if (!op.call<&CReaderDriver::ISO15693_Write>(kDev, flags, Uid8(uid), Byte(b),
+                                                     reinterpret_cast<const unsigned char *>(bytes.constData())))
+            return;
+    }
+    op.succeed(MsgId::Ok);
+}
+
+void CIso15693Dlg::OnLockBlock() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const QByteArray uid = m_uids.AddressedOrComplain();
+    if (uid.isEmpty()) return;
+    const int block = SelectedIndex(kBlockList);
+    if (!op.call<&CReaderDriver::ISO15693_Lock_Block>(kDev, WriteFlags(m_bTagIt), Uid8(uid), Byte(block))) return;
+    op.succeed(MsgId::Ok);
+}
+
+// A page change forgets the edits: only what was changed on the page in
+// view is written.
+void CIso15693Dlg::OnPageChanged(int page) {
+    memory_pages::ForgetEdits(*View());
+    View()->GoToPage(page);
+    ShowStatusColumn();
+    update();
+}
+
+// The status column beside the view, frameless fields level with its lines, and
+// the page scroll bar beyond it.
+void CIso15693Dlg::AlignStatusColumn() {
+    const QRect view = View()->geometry();
+    const int rowHeight = view.height() / kStatusRows;
+    int right = view.right();
+    for (int r = 0; r < kStatusRows; ++r) {
+        CHexEdit *field = Hex(kStatus0 + r);
+        field->setFrame(false);
+        field->setGeometry(view.right() + 4, view.top() + 3 + r * rowHeight, field->width(), rowHeight);
+        right = field->geometry().right();
+    }
+    PageBar()->setGeometry(right + 4, view.top(), PageBar()->width(), view.height());
+    QWidget *label = GetDlgItem(kStatusLabel);
+    label->move(view.right() + 4, view.top() - label->height());
+}
+
+void CIso15693Dlg::ShowStatusColumn() {
+    const int page = View()->GetPage();
+    const int shown = StatusRowsShown(m_bIcodeSli, page);
+    for (int r = 0; r < kStatusRows; ++r) {
+        const int block = page * memory_pages::kBlocksPerPage + r;
+        if (r < shown)
+            Hex(kStatus0 + r)->SetBytes(reinterpret_cast<const unsigned char *>(m_security.constData()) + block, 1);
+        else
+            SetDlgItemText(kStatus0 + r, QString());
+    }
+}
+
+void CIso15693Dlg::OnPaintExtra(QPainter &painter) {
+    memory_pages::PaintLabels(painter, View()->geometry(), kBlockSize, View()->GetPage());
+}

@@ -1,0 +1,62 @@
+#include "ui/panels/iso15693/MemoryPages.h"
+
+#include "ui/shell/CHexView.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace memory_pages {
+
+namespace {
+constexpr int kHeaderHeight = 20;
+constexpr int kLabelWidth = 20;
+constexpr int kInset = 3;
+const QColor kLabelColour{41, 101, 132};
+constexpr auto kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+
+QString TwoHexDigits(int n) { return QStringLiteral("%1").arg(n, 2, 16, QChar('0')).toUpper(); }
+} // namespace
+
+QString BlockLabel(int page, int row) { return TwoHexDigits(page * kBlocksPerPage + row); }
+
+void PaintLabels(QPainter &painter, const QRect &view, int bytesPerRow, int page) {
+    painter.save();
+    painter.setPen(kLabelColour);
+    const int cellWidth = (view.width() - kInset) / bytesPerRow;
+    for (int c = 0; c < bytesPerRow; ++c)
+        painter.drawText(QRect(view.left() + kInset + c * cellWidth, view.top() - kHeaderHeight, cellWidth,
+                               kHeaderHeight),
+                         kTextFlags, TwoHexDigits(c));
+    const int rowHeight = view.height() / kBlocksPerPage;
+    for (int r = 0; r < kBlocksPerPage; ++r)
+        painter.drawText(QRect(view.left() - kLabelWidth, view.top() + kInset + r * rowHeight, kLabelWidth, rowHeight),
+                         kTextFlags, BlockLabel(page, r));
+    painter.restore();
+}
+
+void FitView(CHexView &view, int bytesPerRow, QWidget &pageBar) {
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(view.font());
+    const int margins = 2 * (view.frameWidth() + static_cast<int>(view.document()->documentMargin()));
+    // Room for a line's digits and separators plus half a character: never
+    // enough for one more byte.
+    const int width = metrics.horizontalAdvance(QString(3 * bytesPerRow - 1, QChar('0'))) +
+                      metrics.horizontalAdvance(QChar('0')) * 3 / 2 + margins;
+    const int height = metrics.lineSpacing() * kBlocksPerPage + margins;
+    view.resize(width, height);
+    PlaceRightOf(view, pageBar);
+}
+
+void PlaceRightOf(const QWidget &left, QWidget &widget) {
+    widget.setGeometry(left.geometry().right() + 1, left.y(), widget.width(), left.height());
+}
+
+// Loading the same bytes again is the view's way of forgetting edits.
+void ForgetEdits(CHexView &view) { view.LoadBytes(Bytes(view)); }
+
+QByteArray Bytes(const CHexView &view) { return QByteArray::fromHex(view.Image().Text().toLatin1()); }
+
+} // namespace memory_pages

@@ -1,0 +1,33 @@
+// What the paged memory views of the ISO 15693 panels share: the labels
+// drawn around the view (byte offsets above, block numbers on the left) and
+// forgetting the edits of the view.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class CHexView;
+class QPainter;
+class QWidget;
+
+namespace memory_pages {
+
+inline constexpr int kBlocksPerPage = 16;
+
+// The label of row r of page p: the block number, two uppercase hex digits.
+QString BlockLabel(int page, int row);
+// The byte offsets "00".. above the view and the block numbers of the
+// page in view on its left.
+void PaintLabels(QPainter &painter, const QRect &view, int bytesPerRow, int page);
+// Sizes the view so that a line holds exactly one block and a page shows
+// whole (the view's text wraps at its width), and puts the page scroll bar
+// against its right edge.
+void FitView(CHexView &view, int bytesPerRow, QWidget &pageBar);
+// Puts widget against the right edge of left, as tall as it.
+void PlaceRightOf(const QWidget &left, QWidget &widget);
+// The view keeps its bytes and page but no longer counts anything as edited.
+void ForgetEdits(CHexView &view);
+// The bytes of the whole image of the view.
+QByteArray Bytes(const CHexView &view);
+
+} // namespace memory_pages

@@ -1,0 +1,38 @@
+// The four UID slots of the ISO 15693 panels: each a read-only 8-byte hex
+// field paired with a radio that addresses it. An inventory fills them in
+// order; the addressed UID is the slot whose radio is checked.
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <vector>
+
+class CCardPanel;
+class DeviceOp;
+
+class UidSlots {
+public:
+    static constexpr int kSlots = 4;
+    static constexpr int kUidLength = 8;
+
+    UidSlots(CCardPanel &panel, const int (&radios)[kSlots], const int (&fields)[kSlots]);
+
+    // Read-only 8-byte fields, the first radio checked.
+    void Initialise();
+    void Clear();
+    // The first four UIDs go into the slots in order; the rest are ignored.
+    void Show(const std::vector<QByteArray> &uids);
+    // The bytes of the slot whose radio is checked; empty when none is.
+    QByteArray Addressed() const;
+    // The addressed UID when it has exactly 8 bytes; otherwise the UID
+    // length message box is shown and the result is empty.
+    QByteArray AddressedOrComplain() const;
+    // rf_init_type for ISO 15693, the slots emptied, the inventory shown.
+    bool RunInventory(DeviceOp &op);
+
+private:
+    CCardPanel &m_panel;
+    std::array<int, kSlots> m_radios;
+    std::array<int, kSlots> m_fields;
+};
