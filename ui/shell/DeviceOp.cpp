@@ -12,9 +12,10 @@ DeviceOp::DeviceOp(PortCheck check) : m_started(true) {
 }
 
 bool DeviceOp::check(const char *name, int status, CallLog log, const QString *reportName) {
-    const bool listed = log == CallLog::Always || (log == CallLog::OnSuccess && status == 0);
+    const bool listed = log == CallLog::Always || log == CallLog::LogOnly || (log == CallLog::OnSuccess && status == 0);
     if (listed) AddLogLine(name, status);
     if (status == 0) return true;
+    if (log == CallLog::LogOnly) return false;
     if (reportName) ReportCallResult(status, reportName->toUtf8().constData());
     else ReportCallResult(status, name);
     return false;

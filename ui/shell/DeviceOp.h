@@ -17,12 +17,13 @@
 
 #include <utility>
 
-// Whether a call is listed in the log pane. A failure is always reported on
-// the hint line, whatever the policy.
+// Whether a call is listed in the log pane, and whether its failure is
+// reported on the hint line (always, except with LogOnly).
 enum class CallLog {
     Always,    // every call is listed with its status
     Never,     // nothing is listed; only a failure shows, on the hint line
     OnSuccess, // only a successful call is listed; a failure is only reported
+    LogOnly,   // every call is listed; a failure is NOT reported: its log line is its only trace
 };
 
 // The device address every panel talks to.

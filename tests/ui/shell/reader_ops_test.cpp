@@ -72,7 +72,7 @@ struct PolicyCase {
 };
 
 std::string PolicyCaseName(const ::testing::TestParamInfo<PolicyCase> &info) {
-    static const char *const kNames[] = {"Always", "Never", "OnSuccess"};
+    static const char *const kNames[] = {"Always", "Never", "OnSuccess", "LogOnly"};
     return std::string(kNames[static_cast<int>(info.param.log)]) + (info.param.status ? "Failing" : "Succeeding");
 }
 
@@ -105,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(AllPolicies, PolicyTest,
                                            PolicyCase{CallLog::Never, 0, false, false, true},
                                            PolicyCase{CallLog::Never, 0x2a, false, true, false},
                                            PolicyCase{CallLog::OnSuccess, 0, true, false, true},
-                                           PolicyCase{CallLog::OnSuccess, 0x2a, false, true, false}),
+                                           PolicyCase{CallLog::OnSuccess, 0x2a, false, true, false},
+                                           PolicyCase{CallLog::LogOnly, 0, true, false, true},
+                                           PolicyCase{CallLog::LogOnly, 0x2a, true, false, false}),
                          PolicyCaseName);
 
 TEST_F(ReaderOpTest, AFailureReportedUnderAnotherNameIsStillLoggedUnderTheEntrysName) {

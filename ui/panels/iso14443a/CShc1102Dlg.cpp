@@ -94,7 +94,7 @@ bool CShc1102Dlg::ReadBlocks(DeviceOp &op, int first, int last) {
     for (int b = first; b <= last; ++b) {
         unsigned char data[kReadBufferSize] = {};
         unsigned char length = 0;
-        if (!op.call<&CReaderDriver::rf_Shc1102_Read>(kDev, static_cast<unsigned char>(b), data, &length))
+        if (!op.call<&CReaderDriver::rf_Shc1102_Read>(CallLog::LogOnly, kDev, static_cast<unsigned char>(b), data, &length))
             return false;
         Hex(BlockField(b))->SetBytes(data, length);
     }
@@ -120,7 +120,7 @@ void CShc1102Dlg::OnWriteBlock() {
         return;
     }
     if (!Authenticate(op, *password)) return;
-    if (!op.call<&CReaderDriver::rf_Shc1102_Write>(kDev, static_cast<unsigned char>(block),
+    if (!op.call<&CReaderDriver::rf_Shc1102_Write>(CallLog::LogOnly, kDev, static_cast<unsigned char>(block),
                                                    reinterpret_cast<const unsigned char *>(data.constData())))
         return;
     op.succeed(MsgId::WriteDone);
@@ -134,5 +134,7 @@ std::optional<QByteArray> CShc1102Dlg::Password() const {
 }
 
 bool CShc1102Dlg::Authenticate(DeviceOp &op, const QByteArray &password) {
-    return op.call<&CReaderDriver::rf_Shc1102_Auth>(kDev, reinterpret_cast<const unsigned char *>(password.constData()));
+    // A failed authentication, read or write ends the operation; its log line is its only trace.
+    return op.call<&CReaderDriver::rf_Shc1102_Auth>(CallLog::LogOnly, kDev,
+                                                    reinterpret_cast<const unsigned char *>(password.constData()));
 }

@@ -161,10 +161,11 @@ TEST_F(Shc1102Test, AFailedReadOrAuthenticationEndsTheReadKeepingWhatWasShown) {
         failingRead = c.failingRead;
         authStatus = c.authStatus;
         Type(kPassword, "FFFFFFFF");
+        sink.hint.clear();
         dlg->Click(kReadCard);
         EXPECT_EQ(drv.names(), c.calls);
         for (int b = 0; b < kBlocks; ++b) EXPECT_EQ(Text(BlockField(b)), b < c.blocksShown ? Block(b) : "") << b;
-        EXPECT_NE(sink.hint, Msg(MsgId::ReadDone));
+        EXPECT_EQ(sink.hint, "") << "the failure shows only as its log line";
         EXPECT_EQ(sink.log.back().second, c.authStatus ? c.authStatus : 0x21);
     }
 }
@@ -229,10 +230,12 @@ TEST_F(Shc1102Test, WritingThePasswordBlockAsksFirstAndCancelTouchesNothing) {
 TEST_F(Shc1102Test, AFailedAuthenticationWritesNothing) {
     authStatus = 0x0A;
     Type(kPassword, "FFFFFFFF");
+    sink.hint.clear();
     dlg->Click(kWriteBlock);
     EXPECT_EQ(drv.names(), Concat({kActivation, {"rf_Shc1102_Auth"}}));
     EXPECT_TRUE(writes.empty());
-    EXPECT_NE(sink.hint, Msg(MsgId::WriteDone));
+    EXPECT_EQ(sink.hint, "") << "the failure shows only as its log line";
+    EXPECT_EQ(sink.log.back(), std::make_pair(QString("rf_Shc1102_Auth"), 0x0A));
 }
 
 } // namespace
