@@ -11,6 +11,7 @@
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
     X(143) /* Mifare UltraLight */               \
+    X(150) /* AT24Cxx memory cards */            \
     X(153) /* background picture choice */       \
     X(157) /* Mifare Classic 4K */               \
     X(158) /* raw transceive test */

@@ -1,5 +1,6 @@
 #include "ui/main/PanelTable.h"
 
+#include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
@@ -18,6 +19,13 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::UltraLight): return {new CUltraLightDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS50): return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS70): return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::At24c01):
+    case Code(CardCode::At24c02):
+    case Code(CardCode::At24c04):
+    case Code(CardCode::At24c08):
+    case Code(CardCode::At24c16):
+    case Code(CardCode::At24c32):
+    case Code(CardCode::At24c64): return {new CAt24Dlg(code, parent), PanelPlacement::Centred};
     case Code(CardCode::Test): return {new CTestDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Settings): return {new CPortSetDlg(parent), PanelPlacement::Centred};
     default: return {};

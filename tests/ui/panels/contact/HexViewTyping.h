@@ -1,0 +1,37 @@
+// Typing into a panel's hex view as the operator does, and reading the
+// whole image back as bytes (parsed apart from the codec under test).
+#pragma once
+
+#include "ui/shell/CHexView.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace testing_support {
+
+// Types hex digits starting at the byte with this index on the current page.
+inline void TypeAt(CHexView &view, int byteOnPage, const QString &digits) {
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(3 * byteOnPage);
+    view.setTextCursor(cursor);
+    for (QChar c : digits) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&view, &press);
+    }
+}
+
+inline QByteArray ViewBytes(const CHexView &view) {
+    QString text = view.Image().Text();
+    text.remove(' ').remove('\n');
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+inline QByteArray Pattern(int n, int seed = 0) {
+    QByteArray bytes(n, '\0');
+    for (int i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+    return bytes;
+}
+
+} // namespace testing_support
