@@ -12,6 +12,7 @@
     X(135) /* port and reader settings */        \
     X(143) /* Mifare UltraLight */               \
     X(150) /* AT24Cxx memory cards */            \
+    X(151) /* AT88SC1608 */                      \
     X(153) /* background picture choice */       \
     X(157) /* Mifare Classic 4K */               \
     X(158) /* raw transceive test */

@@ -1,5 +1,6 @@
 #include "ui/main/PanelTable.h"
 
+#include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
@@ -26,6 +27,7 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::At24c16):
     case Code(CardCode::At24c32):
     case Code(CardCode::At24c64): return {new CAt24Dlg(code, parent), PanelPlacement::Centred};
+    case Code(CardCode::At88sc1608): return {new CAt1608Dlg(parent), PanelPlacement::FillView};
     case Code(CardCode::Test): return {new CTestDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Settings): return {new CPortSetDlg(parent), PanelPlacement::Centred};
     default: return {};
