@@ -5,15 +5,18 @@
 #include "HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T150_At24Ids.h"
+#include "resources/templates/ids/T151_At1608Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
 #include "ui/panels/contact/At24Logic.h"
+#include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
 
+#include <QComboBox>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -119,6 +122,85 @@ TEST_F(ContactEndToEndTest, At24PanelReadsACardOfEachSizeAndWritesEditedBytesBac
         }
         BackOnShelf(name);
     }
+}
+
+// The demo AT88SC1608 leaves the factory with every password FFFFFF, free
+// zones, Ci FFFFFFFFFFFFFFFF and its issuer's Gc 4F794A463FF81D81; with
+// Q0 1234567812345678 the cipher's reference challenge is 88C9D4466A501A87.
+TEST_F(ContactEndToEndTest, At1608PanelAuthenticatesGuardsAZoneWithItsPasswordReadsTheConfigurationAndBlowsTheFuse) {
+    using namespace ids::at1608;
+    Bench({"reset"});
+    PutInSlot("demo-1608");
+    CAt1608Dlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto &config = *dlg.Item<CHexView>(kConfigView);
+    auto &user = *dlg.Item<CHexView>(kUserView);
+    auto chooseSet = [&](const QString &text) { dlg.SelectAndNotify(kPasswordSetList, dlg.Combo(kPasswordSetList)->findText(text)); };
+
+    dlg.Click(kReset);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(dlg.GetDlgItemText(kAnswerToReset), "2CAA55A0");
+
+    // A wrong Gc fails and is counted in AAC; the right one passes and moves Ci on.
+    dlg.SetDlgItemText(kQ0, "1234567812345678");
+    dlg.SetDlgItemText(kGc, "4F794A463FF81D80");
+    dlg.Click(kAuthenticate);
+    EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
+    EXPECT_TRUE(sink.hint.endsWith("AT1608_Authenticate")) << sink.hint.toStdString();
+    dlg.SetDlgItemText(kSecureCode, "FFFFFF");
+    dlg.Click(kReadConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    QByteArray zone = ViewBytes(config);
+    EXPECT_EQ(static_cast<unsigned char>(zone.at(0x20)), 0xFE) << "one failed attempt";
+    EXPECT_EQ(zone.mid(0x28, 8), QByteArray(8, '\xFF')) << "Ci unchanged";
+    EXPECT_EQ(zone.left(4), QByteArray::fromHex("2CAA55A0"));
+
+    dlg.SetDlgItemText(kGc, "4F794A463FF81D81");
+    dlg.Click(kAuthenticate);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    dlg.Click(kReadConfig);
+    zone = ViewBytes(config);
+    EXPECT_EQ(static_cast<unsigned char>(zone.at(0x20)), 0xFF) << "the counter is cleared";
+    EXPECT_NE(zone.mid(0x28, 8), QByteArray(8, '\xFF')) << "Ci replaced by the next cryptogram";
+
+    // Zone 3: writing needs the write password of set 3, which becomes A1B2C3.
+    TypeAt(config, 0x16, "7F03");
+    dlg.Click(kWriteConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    TypeAt(config, 0x59, "A1B2C3");
+    dlg.Click(kWriteConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+
+    dlg.SelectAndNotify(kZoneList, 3);
+    chooseSet("W3");
+    dlg.SetDlgItemText(kPassword, "FFFFFF");
+    TypeAt(user, 0x10, "CAFEBABE");
+    dlg.Click(kWriteUser);
+    EXPECT_TRUE(sink.hint.endsWith("AT1608_VerifyPassword")) << sink.hint.toStdString();
+    dlg.SetDlgItemText(kPassword, "A1B2C3");
+    dlg.Click(kWriteUser);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    user.LoadBytes(QByteArray(256, '\0'));
+    dlg.Click(kReadUser);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    const QByteArray back = ViewBytes(user);
+    EXPECT_EQ(back.mid(0x10, 4), QByteArray::fromHex("CAFEBABE"));
+    EXPECT_EQ(back.mid(0x14, 4), QByteArray(4, '\xFF')) << "the rest of the zone as delivered";
+
+    // The configuration zone shows what was written to it.
+    dlg.Click(kReadConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(ViewBytes(config).mid(0x16, 2), QByteArray::fromHex("7F03"));
+
+    // Blowing the fuse (with the secure code presented above) personalises the card.
+    dlg.Click(kReadFuse);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(dlg.GetDlgItemText(kFuse), "01");
+    dlg.Click(kBlowFuse);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_TRUE(host.boxes.empty()) << "no question asked";
+    dlg.Click(kReadFuse);
+    EXPECT_EQ(dlg.GetDlgItemText(kFuse), "00");
 }
 
 } // namespace
