@@ -33,6 +33,10 @@ void CAt1608Dlg::OnInitDialog() {
     ApplyCaptions();
     View(kConfigView)->SetGeometry(kConfigZoneSize / 16, 16);
     View(kUserView)->SetGeometry(kUserZoneSize / 16, 16);
+    // Each view takes the size at which its rows fill it in its font, so the
+    // row labels drawn beside it line up with the lines.
+    View(kConfigView)->resize(HexViewSizeFor(*View(kConfigView), kConfigZoneSize / 16));
+    View(kUserView)->resize(HexViewSizeFor(*View(kUserView), kUserZoneSize / 16));
     View(kConfigView)->LoadBytes(QByteArray(kConfigZoneSize, '\0'));
     View(kUserView)->LoadBytes(QByteArray(kUserZoneSize, '\0'));
     FillCombo(kZoneList, ZoneItems());

@@ -22,6 +22,8 @@ namespace {
 // room for the row addresses drawn left of the view.
 constexpr int kLeftOfCentre = 70;
 constexpr int kBottomMargin = 50;
+constexpr int kBarGap = 3;
+constexpr int kButtonGap = 14;
 } // namespace
 
 CAt24Dlg::CAt24Dlg(int cardCode, QWidget *parent)
@@ -63,17 +65,34 @@ void CAt24Dlg::SetCardType() {
 // shifted left; the AT24C01's eight rows take half the height.
 void CAt24Dlg::LayOut() {
     const int ids[] = {kReadCard, kWriteCard, kHexView, kPageBar};
+    FitViewToItsFont();
     if (m_geometry.visibleRows < 16) {
         for (int id : {kHexView, kPageBar}) {
             QWidget *w = GetDlgItem(id);
             w->resize(w->width(), w->height() / 2);
         }
     }
+    PlaceButtonsBelowView();
     QRect group;
     for (int id : ids) group |= GetDlgItem(id)->geometry();
     const int dx = (width() - group.width()) / 2 - group.left() - kLeftOfCentre;
     for (int id : ids) GetDlgItem(id)->move(GetDlgItem(id)->pos() + QPoint(dx, 0));
     SetScrollHeight(GetDlgItem(kPageBar)->geometry().bottom() + 1 + kBottomMargin);
+}
+
+// The view takes the size at which sixteen rows of sixteen bytes fill it in
+// its font, so the row addresses line up; the scroll bar stands beside it.
+void CAt24Dlg::FitViewToItsFont() {
+    QWidget *view = GetDlgItem(kHexView);
+    view->resize(HexViewSizeFor(*View(), 16));
+    const QRect v = view->geometry();
+    QWidget *bar = GetDlgItem(kPageBar);
+    bar->setGeometry(v.right() + 1 + kBarGap, v.top(), bar->width(), v.height());
+}
+
+void CAt24Dlg::PlaceButtonsBelowView() {
+    const int top = GetDlgItem(kHexView)->geometry().bottom() + 1 + kButtonGap;
+    for (int id : {kReadCard, kWriteCard}) GetDlgItem(id)->move(GetDlgItem(id)->x(), top);
 }
 
 HexViewLabelSpec CAt24Dlg::LabelSpec() const {

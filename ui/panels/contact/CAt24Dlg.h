@@ -34,6 +34,8 @@ private:
     void ApplyCaptions();
     void SetCardType();
     void LayOut();
+    void FitViewToItsFont();
+    void PlaceButtonsBelowView();
     void OnReadCard();
     void OnWriteCard();
     void OnPageChange();

@@ -1,8 +1,12 @@
 #include "ui/panels/contact/HexViewLabels.h"
 
 #include "ui/shell/CCardPanel.h"
+#include "ui/shell/CHexView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
 
 namespace {
 constexpr char kColumnDigits[] = "000102030405060708090A0B0C0D0E0F";
@@ -33,4 +37,13 @@ void DrawHexViewLabels(QPainter &painter, const HexViewLabelSpec &spec) {
     for (const HexViewLabel &label : HexViewLabels(spec))
         painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     painter.restore();
+}
+
+QSize HexViewSizeFor(const CHexView &view, int rows, int columns) {
+    const QFontMetrics metrics(view.font());
+    const int chrome = 2 * view.frameWidth() + 2 * static_cast<int>(view.document()->documentMargin());
+    // Room for a row and one more character, never for the next byte's two digits.
+    const int textWidth = columns * metrics.horizontalAdvance(QStringLiteral("00 ")) + metrics.horizontalAdvance('0');
+    const int scrollBar = view.verticalScrollBar()->sizeHint().width();
+    return {textWidth + chrome + scrollBar, rows * metrics.lineSpacing() + chrome};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -34,3 +35,10 @@ std::vector<HexViewLabel> HexViewLabels(const HexViewLabelSpec &spec);
 
 // Draws the labels in the panel text colour, left aligned and centred vertically.
 void DrawHexViewLabels(QPainter &painter, const HexViewLabelSpec &spec);
+
+class CHexView;
+
+// The size at which the view shows exactly rows lines of columns bytes in
+// its font: the text wraps after the last byte of a row, never before it,
+// and the row labels beside it line up with the lines.
+QSize HexViewSizeFor(const CHexView &view, int rows, int columns = 16);

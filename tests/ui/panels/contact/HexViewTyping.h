@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 
+#include <vector>
+
 namespace testing_support {
 
 // Types hex digits starting at the byte with this index on the current page.
@@ -32,6 +34,23 @@ inline QByteArray Pattern(int n, int seed = 0) {
     QByteArray bytes(n, '\0');
     for (int i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + seed) & 0xFF);
     return bytes;
+}
+
+} // namespace testing_support
+
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace testing_support {
+
+// Characters on each laid-out line of the view's text, as shown.
+inline std::vector<int> ShownLineLengths(CHexView &view) {
+    view.window()->show(); // the text is laid out once the view is on screen
+    QApplication::processEvents();
+    std::vector<int> lengths;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < b.layout()->lineCount(); ++i) lengths.push_back(b.layout()->lineAt(i).textLength());
+    return lengths;
 }
 
 } // namespace testing_support

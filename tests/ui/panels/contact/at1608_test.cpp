@@ -404,3 +404,18 @@ TEST_F(At1608Panel, AFailedUserReadShowsZerosAndAFailedWriteKeepsTheEdits) {
 }
 
 } // namespace
+
+namespace {
+
+// Each line of a view holds one row of sixteen bytes ("00 " each), whatever
+// the font, so the row labels drawn beside the view name the right bytes.
+TEST_F(At1608Panel, BothViewsShowSixteenBytesPerLine) {
+    for (int id : {kConfigView, kUserView}) {
+        const std::vector<int> lines = ShownLineLengths(View(id));
+        ASSERT_FALSE(lines.empty());
+        for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], 48) << id << " line " << i;
+        EXPECT_EQ(static_cast<int>(lines.size()), id == kConfigView ? 8 : 16) << id;
+    }
+}
+
+} // namespace

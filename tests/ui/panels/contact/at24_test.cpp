@@ -291,3 +291,19 @@ TEST_F(At24Panel, CaptionsFollowTheLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(At24Panel, TheBoldViewShowsSixteenBytesPerLine) {
+    for (int code : {13, 19}) {
+        Make(code);
+        const std::vector<int> lines = ShownLineLengths(View());
+        ASSERT_GE(lines.size(), code == 13 ? 8u : 16u);
+        for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], 48) << code << " line " << i;
+        if (code == 13) {
+            EXPECT_EQ(lines.size(), 8u) << "the AT24C01 holds eight rows";
+        }
+    }
+}
+
+} // namespace
