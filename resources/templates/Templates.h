@@ -12,6 +12,8 @@
     X(135) /* port and reader settings */        \
     X(143) /* Mifare UltraLight */               \
     X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
+    X(150) /* AT24Cxx memory cards */            \
+    X(151) /* AT88SC1608 */                      \
     X(153) /* background picture choice */       \
     X(154) /* SHC1102 */                         \
     X(156) /* SRF55V02P and SRF55V10P */         \

@@ -8,6 +8,7 @@
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
+#include "perf/LogPaneSink.h"
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/Reporting.h"
 
@@ -55,26 +56,10 @@ void InstallInstantDriver() {
     drv.rf_M1_read = &ReadBlock;
 }
 
-// The main window's part: the hint is kept, the log goes to the pane.
-class LogPaneSink : public IShellSink {
-public:
-    explicit LogPaneSink(CProcessView &view) : m_view(view) { SetShellSink(this); }
-    ~LogPaneSink() override { SetShellSink(nullptr); }
-    void SetHintText(const QString &text) override { m_hint = text; }
-    void ClearLog() override { m_view.ClearLog(); }
-    void AddLogLine(const QString &name, int status) override { m_view.AddLogLine(name, status); }
-    void SetPortText(int) override {}
-    void SetBaudText(int) override {}
-
-private:
-    CProcessView &m_view;
-    QString m_hint;
-};
-
 struct Bench {
     testing_support::RecordingHost host;
     CProcessView view;
-    LogPaneSink sink{view};
+    testing_support::LogPaneSink sink{view};
     CMifareS70Dlg panel;
 
     explicit Bench(int sector) {

@@ -1,5 +1,7 @@
 #include "ui/main/PanelTable.h"
 
+#include "ui/panels/contact/CAt1608Dlg.h"
+#include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
@@ -26,6 +28,14 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};
     case Code(CardCode::Srf55v02p): return {new CSrf55vpDlg(false, parent), PanelPlacement::Centred};
     case Code(CardCode::Srf55v10p): return {new CSrf55vpDlg(true, parent), PanelPlacement::Centred};
+    case Code(CardCode::At24c01):
+    case Code(CardCode::At24c02):
+    case Code(CardCode::At24c04):
+    case Code(CardCode::At24c08):
+    case Code(CardCode::At24c16):
+    case Code(CardCode::At24c32):
+    case Code(CardCode::At24c64): return {new CAt24Dlg(code, parent), PanelPlacement::Centred};
+    case Code(CardCode::At88sc1608): return {new CAt1608Dlg(parent), PanelPlacement::FillView};
     case Code(CardCode::Test): return {new CTestDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Settings): return {new CPortSetDlg(parent), PanelPlacement::Centred};
     default: return {};

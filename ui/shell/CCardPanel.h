@@ -67,6 +67,8 @@ public:
     // hides the box; the frame is drawn on every paint.
     void MakeGroupFrame(int groupBoxId);
     const std::vector<CGroupFrame> &GroupFrames() const { return m_frames; }
+    // Forgets the drawn frames, before a panel that moved its controls makes them again.
+    void ClearGroupFrames() { m_frames.clear(); }
 
     // Operator actions, as the event loop would deliver them (tests use these).
     void Click(int id);

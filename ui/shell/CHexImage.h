@@ -38,6 +38,8 @@ public:
     int ModStart() const { return m_nModStart; }
     int ModEnd() const { return m_nModEnd; }
     bool HasChanges() const;
+    // Forgets the changed range; the bytes stay as they are.
+    void ForgetChanges() { m_nModStart = m_nModEnd = -1; }
     // The bytes from the first to the last changed one; empty when unchanged.
     QByteArray ModifiedBytes() const;
     int FirstModifiedByte() const { return m_nModStart / 3; }

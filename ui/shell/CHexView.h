@@ -27,6 +27,7 @@ public:
     void ZeroAll();
 
     QByteArray GetModifiedBytes() const { return m_image.ModifiedBytes(); }
+    void ForgetChanges() { m_image.ForgetChanges(); }
     int GetFirstModifiedByte() const { return m_image.FirstModifiedByte(); }
     int GetFirstModifiedRow() const { return m_image.FirstModifiedRow(); }
     int GetLastModifiedRow() const { return m_image.LastModifiedRow(); }

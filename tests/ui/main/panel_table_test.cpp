@@ -38,17 +38,21 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
     struct Case {
         CardCode code;
         int templateId;
+        PanelPlacement placement = PanelPlacement::Centred;
     };
     const Case cases[] = {{CardCode::UltraLight, 143}, {CardCode::MifareS50, 104}, {CardCode::MifareS70, 157},
                           {CardCode::Shc1102, 154},    {CardCode::Srf55v02p, 156}, {CardCode::Srf55v10p, 156},
                           {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},
-                          {CardCode::Test, 158},       {CardCode::Settings, 135}};
+                          {CardCode::Test, 158},       {CardCode::Settings, 135},  {CardCode::At24c01, 150},
+                          {CardCode::At24c02, 150},    {CardCode::At24c04, 150},   {CardCode::At24c08, 150},
+                          {CardCode::At24c16, 150},    {CardCode::At24c32, 150},   {CardCode::At24c64, 150},
+                          {CardCode::At88sc1608, 151, PanelPlacement::FillView}};
     QWidget parent;
     for (const Case &c : cases) {
         const PanelChoice choice = CreatePanelForCode(Code(c.code), 1280, &parent);
         ASSERT_NE(choice.panel, nullptr) << Code(c.code);
         EXPECT_EQ(choice.panel->TemplateId(), c.templateId) << Code(c.code);
-        EXPECT_EQ(choice.placement, PanelPlacement::Centred);
+        EXPECT_EQ(choice.placement, c.placement) << Code(c.code);
     }
 }
 

@@ -1,0 +1,206 @@
+// The contact memory card panels on the real driver library with a
+// temporary bench: the demo AT24Cxx cards and the demo AT88SC1608 placed in
+// the contact slot with vorlix-bench. Everything goes through the panels'
+// buttons; what is written is read back through the panel.
+#include "HexViewTyping.h"
+#include "app/ReaderDriver.h"
+#include "resources/templates/ids/T150_At24Ids.h"
+#include "resources/templates/ids/T151_At1608Ids.h"
+#include "support/PortState.h"
+#include "support/RecordingHost.h"
+#include "support/RecordingSink.h"
+#include "ui/panels/contact/At24Logic.h"
+#include "ui/panels/contact/CAt1608Dlg.h"
+#include "ui/panels/contact/CAt24Dlg.h"
+#include "ui/shell/CHexView.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testing_support::RecordingHost;
+using testing_support::RecordingSink;
+using testing_support::TypeAt;
+using testing_support::ViewBytes;
+
+namespace {
+
+class ContactEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        binDir = qEnvironmentVariable("TOLVANE_BIN_DIR");
+        ASSERT_FALSE(binDir.isEmpty()) << "TOLVANE_BIN_DIR names the folder of libVorlix.so";
+        qputenv("VORLIX_BENCH", dir.filePath("bench.json").toLocal8Bit());
+        ASSERT_TRUE(TheDriver().Bind(binDir + "/libVorlix.so"));
+        g_nLanguage = 0;
+    }
+    void TearDown() override {
+        ClosePort();
+        TheDriver().Release();
+        qunsetenv("VORLIX_BENCH");
+    }
+
+    void Bench(const QStringList &args) {
+        QProcess tool;
+        tool.start(binDir + "/vorlix-bench", args);
+        ASSERT_TRUE(tool.waitForFinished(10000)) << args.join(' ').toStdString();
+        ASSERT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << ": "
+                                      << tool.readAllStandardError().toStdString();
+    }
+    void OpenPort() {
+        ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
+        testing_support::SetPortOpen(true);
+    }
+    void ClosePort() {
+        if (TheDriver().rf_close_com) TheDriver().rf_close_com();
+        testing_support::SetPortOpen(false);
+    }
+    // This card alone in the contact slot; the reader sees it at the next port opening.
+    void PutInSlot(const QString &card) {
+        ClosePort();
+        Bench({"place", card, "contact"});
+        OpenPort();
+    }
+    void BackOnShelf(const QString &card) {
+        ClosePort();
+        Bench({"place", card, "shelf"});
+    }
+
+    QTemporaryDir dir;
+    QString binDir;
+    RecordingHost host;
+    RecordingSink sink;
+};
+
+TEST_F(ContactEndToEndTest, At24PanelReadsACardOfEachSizeAndWritesEditedBytesBack) {
+    using namespace ids::at24;
+    Bench({"reset"});
+    const char *cards[] = {"demo-24c01", "demo-24c02", "demo-24c04", "demo-24c08",
+                           "demo-24c16", "demo-24c32", "demo-24c64"};
+    for (int code = 13; code <= 19; ++code) {
+        const QString name = QString::fromLatin1(cards[code - 13]);
+        SCOPED_TRACE(name.toStdString());
+        PutInSlot(name);
+        CAt24Dlg dlg(code);
+        ASSERT_TRUE(dlg.Create());
+        auto &view = *dlg.Item<CHexView>(kHexView);
+        dlg.Click(kReadCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+        const int capacity = at24::GeometryOf(code)->capacity;
+        EXPECT_EQ(sink.log.size(), static_cast<size_t>(1 + capacity / 128));
+
+        // Bytes 0x7E..0x81 straddle the first two reads; on the AT24C01 the last four bytes.
+        const int first = capacity == 128 ? 0x7C : 0x7E;
+        TypeAt(view, first, "C0FFEE42");
+        dlg.Click(kWriteCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+        // The last page of the largest cards too.
+        const int pages = view.GetPageCount();
+        if (pages > 1) {
+            dlg.Item<QScrollBar>(kPageBar)->setValue(pages - 1);
+            TypeAt(view, 0xFF, "5A");
+            dlg.Click(kWriteCard);
+            ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+        }
+        QByteArray expected = ViewBytes(view);
+
+        CAt24Dlg fresh(code);
+        ASSERT_TRUE(fresh.Create());
+        fresh.Click(kReadCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+        const QByteArray back = ViewBytes(*fresh.Item<CHexView>(kHexView));
+        EXPECT_EQ(back, expected);
+        EXPECT_EQ(back.mid(first, 4), QByteArray::fromHex("C0FFEE42"));
+        if (pages > 1) {
+            EXPECT_EQ(static_cast<unsigned char>(back.at(capacity - 1)), 0x5A);
+        }
+        BackOnShelf(name);
+    }
+}
+
+// The demo AT88SC1608 leaves the factory with every password FFFFFF, free
+// zones, Ci FFFFFFFFFFFFFFFF and its issuer's Gc 4F794A463FF81D81; with
+// Q0 1234567812345678 the cipher's reference challenge is 88C9D4466A501A87.
+TEST_F(ContactEndToEndTest, At1608PanelAuthenticatesGuardsAZoneWithItsPasswordReadsTheConfigurationAndBlowsTheFuse) {
+    using namespace ids::at1608;
+    Bench({"reset"});
+    PutInSlot("demo-1608");
+    CAt1608Dlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto &config = *dlg.Item<CHexView>(kConfigView);
+    auto &user = *dlg.Item<CHexView>(kUserView);
+    auto chooseSet = [&](const QString &text) { dlg.SelectAndNotify(kPasswordSetList, dlg.Combo(kPasswordSetList)->findText(text)); };
+
+    dlg.Click(kReset);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(dlg.GetDlgItemText(kAnswerToReset), "2CAA55A0");
+
+    // A wrong Gc fails and is counted in AAC; the right one passes and moves Ci on.
+    dlg.SetDlgItemText(kQ0, "1234567812345678");
+    dlg.SetDlgItemText(kGc, "4F794A463FF81D80");
+    dlg.Click(kAuthenticate);
+    EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
+    EXPECT_TRUE(sink.hint.endsWith("AT1608_Authenticate")) << sink.hint.toStdString();
+    dlg.SetDlgItemText(kSecureCode, "FFFFFF");
+    dlg.Click(kReadConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    QByteArray zone = ViewBytes(config);
+    EXPECT_EQ(static_cast<unsigned char>(zone.at(0x20)), 0xFE) << "one failed attempt";
+    EXPECT_EQ(zone.mid(0x28, 8), QByteArray(8, '\xFF')) << "Ci unchanged";
+    EXPECT_EQ(zone.left(4), QByteArray::fromHex("2CAA55A0"));
+
+    dlg.SetDlgItemText(kGc, "4F794A463FF81D81");
+    dlg.Click(kAuthenticate);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    dlg.Click(kReadConfig);
+    zone = ViewBytes(config);
+    EXPECT_EQ(static_cast<unsigned char>(zone.at(0x20)), 0xFF) << "the counter is cleared";
+    EXPECT_NE(zone.mid(0x28, 8), QByteArray(8, '\xFF')) << "Ci replaced by the next cryptogram";
+
+    // Zone 3: writing needs the write password of set 3, which becomes A1B2C3.
+    TypeAt(config, 0x16, "7F03");
+    dlg.Click(kWriteConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    TypeAt(config, 0x59, "A1B2C3");
+    dlg.Click(kWriteConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+
+    dlg.SelectAndNotify(kZoneList, 3);
+    chooseSet("W3");
+    dlg.SetDlgItemText(kPassword, "FFFFFF");
+    TypeAt(user, 0x10, "CAFEBABE");
+    dlg.Click(kWriteUser);
+    EXPECT_TRUE(sink.hint.endsWith("AT1608_VerifyPassword")) << sink.hint.toStdString();
+    dlg.SetDlgItemText(kPassword, "A1B2C3");
+    dlg.Click(kWriteUser);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    user.LoadBytes(QByteArray(256, '\0'));
+    dlg.Click(kReadUser);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    const QByteArray back = ViewBytes(user);
+    EXPECT_EQ(back.mid(0x10, 4), QByteArray::fromHex("CAFEBABE"));
+    EXPECT_EQ(back.mid(0x14, 4), QByteArray(4, '\xFF')) << "the rest of the zone as delivered";
+
+    // The configuration zone shows what was written to it.
+    dlg.Click(kReadConfig);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(ViewBytes(config).mid(0x16, 2), QByteArray::fromHex("7F03"));
+
+    // Blowing the fuse (with the secure code presented above) personalises the card.
+    dlg.Click(kReadFuse);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(dlg.GetDlgItemText(kFuse), "01");
+    dlg.Click(kBlowFuse);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_TRUE(host.boxes.empty()) << "no question asked";
+    dlg.Click(kReadFuse);
+    EXPECT_EQ(dlg.GetDlgItemText(kFuse), "00");
+}
+
+} // namespace

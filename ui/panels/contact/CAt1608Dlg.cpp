@@ -1,0 +1,226 @@
+#include "ui/panels/contact/CAt1608Dlg.h"
+
+#include "app/ReaderDriver.h"
+#include "platform/Host.h"
+#include "ui/panels/contact/At1608Logic.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/CHexView.h"
+#include "ui/shell/DeviceOp.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/ReaderSequences.h"
+#include "ui/shell/Reporting.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+using namespace ids::at1608;
+using namespace at1608;
+
+namespace {
+constexpr int kBottomMargin = 50;
+constexpr int kShownAnswerBytes = 4;
+constexpr int kFrames[] = {kFuseGroup, kAuthGroup, kResetGroup};
+
+const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
+} // namespace
+
+CAt1608Dlg::CAt1608Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {}
+
+CHexView *CAt1608Dlg::View(int id) const { return Item<CHexView>(id); }
+
+void CAt1608Dlg::OnInitDialog() {
+    ApplyCaptions();
+    View(kConfigView)->SetGeometry(kConfigZoneSize / 16, 16);
+    View(kUserView)->SetGeometry(kUserZoneSize / 16, 16);
+    // Each view takes the size at which its rows fill it in its font, so the
+    // row labels drawn beside it line up with the lines.
+    View(kConfigView)->resize(HexViewSizeFor(*View(kConfigView), kConfigZoneSize / 16));
+    View(kUserView)->resize(HexViewSizeFor(*View(kUserView), kUserZoneSize / 16));
+    View(kConfigView)->LoadBytes(QByteArray(kConfigZoneSize, '\0'));
+    View(kUserView)->LoadBytes(QByteArray(kUserZoneSize, '\0'));
+    FillCombo(kZoneList, ZoneItems());
+    FillCombo(kPasswordSetList, PasswordSetItems());
+    for (int id : {kGc, kQ0}) Hex(id)->SetByteLimit(kBlockBytes);
+    for (int id : {kSecureCode, kPassword}) Hex(id)->SetByteLimit(kPasswordBytes);
+    Hex(kFuse)->SetLocked(true);
+    MakeFrames();
+    SetScrollHeight(GetDlgItem(kWriteUser)->geometry().bottom() + 1 + kBottomMargin);
+}
+
+void CAt1608Dlg::ApplyCaptions() {
+    ApplyCaption(kCaptions, kCaptionCount, kCapReset, {kReset});
+    ApplyCaption(kCaptions, kCaptionCount, kCapReadFuse, {kReadFuse});
+    ApplyCaption(kCaptions, kCaptionCount, kCapBlowFuse, {kBlowFuse});
+    ApplyCaption(kCaptions, kCaptionCount, kCapAuthenticate, {kAuthenticate});
+    ApplyCaption(kCaptions, kCaptionCount, kCapRead, {kReadConfig, kReadUser});
+    ApplyCaption(kCaptions, kCaptionCount, kCapWrite, {kWriteConfig, kWriteUser});
+}
+
+void CAt1608Dlg::MakeFrames() {
+    ClearGroupFrames();
+    for (int id : kFrames) MakeGroupFrame(id);
+}
+
+// Everything moves by one offset so that the block from the Reset group's
+// left edge to the password-set list's right edge is centred.
+void CAt1608Dlg::LayoutForScreen(int) {
+    const int left = GetDlgItem(kResetGroup)->geometry().left();
+    const int right = GetDlgItem(kPasswordSetList)->geometry().right();
+    const int dx = (width() - (right - left + 1)) / 2 - left;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) child->move(child->pos() + QPoint(dx, 0));
+    MakeFrames();
+    SetScrollHeight(GetDlgItem(kWriteUser)->geometry().bottom() + 1 + kBottomMargin);
+    update();
+}
+
+HexViewLabelSpec CAt1608Dlg::LabelSpec(int viewId) const {
+    HexViewLabelSpec spec;
+    spec.view = GetDlgItem(viewId)->geometry();
+    spec.rows = viewId == kConfigView ? kConfigZoneSize / 16 : kUserZoneSize / 16;
+    return spec;
+}
+
+void CAt1608Dlg::OnPaintExtra(QPainter &painter) {
+    for (int id : {kConfigView, kUserView}) DrawHexViewLabels(painter, LabelSpec(id));
+}
+
+void CAt1608Dlg::OnCommand(int id) {
+    switch (id) {
+    case kReset: return OnReset();
+    case kReadFuse: return OnReadFuse();
+    case kBlowFuse: return OnBlowFuse();
+    case kAuthenticate: return OnAuthenticate();
+    case kReadConfig: return OnReadConfig();
+    case kWriteConfig: return OnWriteConfig();
+    case kReadUser: return OnReadUser();
+    case kWriteUser: return OnWriteUser();
+    default: return;
+    }
+}
+
+void CAt1608Dlg::OnReset() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!reader::PowerContactCard(op)) return;
+    unsigned char answer[reader::kAnswerBufferSize] = {};
+    if (!op.call<&CReaderDriver::AT1608_Rst>(kDev, answer)) return;
+    Hex(kAnswerToReset)->SetBytes(answer, kShownAnswerBytes);
+    op.succeed(MsgId::Ok);
+}
+
+void CAt1608Dlg::OnReadFuse() {
+    SetDlgItemText(kFuse, QString());
+    DeviceOp op;
+    if (!op.started()) return;
+    unsigned char fuse = 0;
+    if (!op.call<&CReaderDriver::AT1608_ReadFuse1>(kDev, &fuse)) return;
+    Hex(kFuse)->SetBytes(&fuse, 1);
+    op.succeed(MsgId::Ok);
+}
+
+// Blowing the fuse cannot be undone, but the operator pressed the button
+// that says so; no question is asked.
+void CAt1608Dlg::OnBlowFuse() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!op.call<&CReaderDriver::AT1608_WriteFuse1>(kDev)) return;
+    op.succeed(MsgId::Ok);
+}
+
+std::optional<QByteArray> CAt1608Dlg::FieldBytes(int id, int n, int message) {
+    const QByteArray bytes = Hex(id)->GetBytes();
+    if (bytes.size() >= n) return bytes.left(n);
+    platform::MessageBox(this, Msg(message), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
+    return std::nullopt;
+}
+
+// The card's cryptogram Ci is read from the configuration zone and the
+// challenge Q1 computed here; the card checks Q1 against its own.
+void CAt1608Dlg::OnAuthenticate() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const auto gc = FieldBytes(kGc, kBlockBytes, static_cast<int>(MsgId::Gc8Bytes));
+    if (!gc) return;
+    const auto q0 = FieldBytes(kQ0, kBlockBytes, static_cast<int>(MsgId::Q08Bytes));
+    if (!q0) return;
+    unsigned char ci[kBlockBytes] = {};
+    if (!op.call<&CReaderDriver::AT1608_Read>(kDev, kCryptogramAddress, kBlockBytes,
+                                              static_cast<unsigned char>(kConfigZone), ci))
+        return;
+    const QByteArray q1 = HostChallenge(QByteArray(reinterpret_cast<const char *>(ci), kBlockBytes), *gc, *q0);
+    const QByteArray q0q1 = *q0 + q1;
+    if (!op.call<&CReaderDriver::AT1608_Authenticate>(kDev, Data(q0q1), Data(q1))) return;
+    op.succeed(MsgId::Ok);
+}
+
+bool CAt1608Dlg::VerifyPassword(DeviceOp &op, int passwordField, int set) {
+    const auto password = FieldBytes(passwordField, kPasswordBytes, static_cast<int>(MsgId::ConfigKey3Bytes));
+    if (!password) return false;
+    return op.call<&CReaderDriver::AT1608_VerifyPassword>(kDev, static_cast<unsigned char>(set), Data(*password));
+}
+
+// Every block is tried; an unreadable one shows as zeros. When a block
+// failed, the operation ends with that failure's report, not with success.
+void CAt1608Dlg::OnReadConfig() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!VerifyPassword(op, kSecureCode, kSecureCodeSet)) return;
+    QByteArray image(kConfigZoneSize, '\0');
+    bool allRead = true;
+    for (int k = 0; k < kConfigZoneSize / kConfigBlock; ++k) {
+        unsigned char block[kConfigBlock] = {};
+        if (op.call<&CReaderDriver::AT1608_Read>(kDev, kConfigBlock * k, kConfigBlock,
+                                                 static_cast<unsigned char>(kConfigZone), block))
+            std::copy_n(block, kConfigBlock, image.begin() + kConfigBlock * k);
+        else
+            allRead = false;
+    }
+    View(kConfigView)->LoadBytes(image);
+    if (allRead) op.succeed(MsgId::Ok);
+}
+
+// Writes the edited bytes of the view (at most maxLength of them) at the
+// first edited byte; the range is forgotten only after a successful write.
+bool CAt1608Dlg::WriteEdited(DeviceOp &op, int viewId, int zone, int maxLength) {
+    CHexView *view = View(viewId);
+    const QByteArray edited = view->GetModifiedBytes();
+    if (edited.isEmpty()) {
+        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
+        return false;
+    }
+    const int length = std::min<int>(maxLength, edited.size());
+    if (!op.call<&CReaderDriver::AT1608_Write>(kDev, view->GetFirstModifiedByte(), length, Data(edited),
+                                               static_cast<unsigned char>(zone)))
+        return false;
+    view->ForgetChanges();
+    return true;
+}
+
+void CAt1608Dlg::OnWriteConfig() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!VerifyPassword(op, kSecureCode, kSecureCodeSet)) return;
+    if (WriteEdited(op, kConfigView, kConfigZone, kMaxConfigWrite)) op.succeed(MsgId::Ok);
+}
+
+void CAt1608Dlg::OnReadUser() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!VerifyPassword(op, kPassword, SelectedData(kPasswordSetList))) return;
+    unsigned char zone[kUserZoneSize] = {};
+    if (!op.call<&CReaderDriver::AT1608_Read>(kDev, 0, kUserZoneSize, static_cast<unsigned char>(SelectedData(kZoneList)),
+                                              zone)) {
+        View(kUserView)->LoadBytes(QByteArray(kUserZoneSize, '\0'));
+        return;
+    }
+    View(kUserView)->LoadBytes(zone, kUserZoneSize);
+    op.succeed(MsgId::Ok);
+}
+
+void CAt1608Dlg::OnWriteUser() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!VerifyPassword(op, kPassword, SelectedData(kPasswordSetList))) return;
+    if (WriteEdited(op, kUserView, SelectedData(kZoneList), kUserZoneSize)) op.succeed(MsgId::Ok);
+}

@@ -1,0 +1,50 @@
+// CAt1608Dlg: the AT88SC1608 secure memory card panel (card type 20,
+// template 151): reset, fuse read and blow, the host side of the mutual
+// authentication, and the configuration zone and user zones behind their
+// password sets, in two hex views.
+#pragma once
+
+#include "resources/templates/ids/T151_At1608Ids.h"
+#include "ui/panels/contact/HexViewLabels.h"
+#include "ui/shell/CCardPanel.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+class CHexView;
+class DeviceOp;
+
+class CAt1608Dlg : public CCardPanel {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = ids::at1608::kTemplate;
+    explicit CAt1608Dlg(QWidget *parent = nullptr);
+
+    void LayoutForScreen(int screenWidth) override;
+    // The labels drawn around the configuration view and the user view.
+    HexViewLabelSpec LabelSpec(int viewId) const;
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnPaintExtra(QPainter &painter) override;
+
+private:
+    CHexView *View(int id) const;
+    void ApplyCaptions();
+    void MakeFrames();
+    void OnReset();
+    void OnReadFuse();
+    void OnBlowFuse();
+    void OnAuthenticate();
+    void OnReadConfig();
+    void OnWriteConfig();
+    void OnReadUser();
+    void OnWriteUser();
+    // The bytes of a hex field when it holds at least n, else the error box.
+    std::optional<QByteArray> FieldBytes(int id, int n, int message);
+    // The password check and AT1608_VerifyPassword of set; false when either fails.
+    bool VerifyPassword(DeviceOp &op, int passwordField, int set);
+    bool WriteEdited(DeviceOp &op, int viewId, int zone, int maxLength);
+};
