@@ -1,13 +1,17 @@
 // Shows the ISO 15693 panel after an inventory and a read of a Tag_it label
-// on a temporary bench, with the memory's second page in view, and saves a
+// on a temporary bench, with the memory's second page in view (three of its
+// blocks written and one locked through the panel first, so the page and its
+// status column hold more than the blank label's zeros), and saves a
 // picture of it: iso15693-page2.png in the folder named first on the command
 // line (iso15693-page2-en.png with "en" as the second argument). The third
 // argument names the folder of libVorlix.so and vorlix-bench. Run it on a
 // real or virtual X screen to see the fonts the desktop draws with.
+#include "HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "support/PortState.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
+#include "ui/shell/CHexView.h"
 #include "ui/shell/Reporting.h"
 
 #include <QApplication>
@@ -78,6 +82,13 @@ int main(int argc, char **argv) {
             panel.Click(kInventory);
             panel.Click(kRead);
             panel.Item<QScrollBar>(kPageScroll)->setValue(1);
+            // Blocks 17 to 19 written, block 18 locked, then the whole label read again.
+            auto &view = *panel.Item<CHexView>(kMemoryView);
+            testing_support::TypeIntoView(view, 4, QStringLiteral("0123456789ABCDEFFEDCBA98"));
+            panel.Click(kWrite);
+            panel.SelectIndex(kBlockList, 18);
+            panel.Click(kLock);
+            panel.Click(kRead);
             panel.setWindowTitle(QStringLiteral("iso15693-page2"));
             ok = Save(panel, out.filePath(english ? "iso15693-page2-en.png" : "iso15693-page2.png"));
         }
