@@ -40,12 +40,16 @@ void FitView(CHexView &view, int bytesPerRow, QWidget &pageBar) {
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QFontMetrics metrics(view.font());
-    const int margins = 2 * (view.frameWidth() + static_cast<int>(view.document()->documentMargin()));
+    const int frames = 2 * view.frameWidth();
+    const int documentMargin = static_cast<int>(view.document()->documentMargin());
+    const int margins = frames + 2 * documentMargin;
     // Room for a line's digits and separators plus half a character: never
     // enough for one more byte.
     const int width = metrics.horizontalAdvance(QString(3 * bytesPerRow - 1, QChar('0'))) +
                       metrics.horizontalAdvance(QChar('0')) * 3 / 2 + margins;
-    const int height = metrics.lineSpacing() * kBlocksPerPage + margins;
+    // The text starts below the top margin and runs on past the page: with
+    // no bottom margin the next page's first line stays out of sight.
+    const int height = metrics.lineSpacing() * kBlocksPerPage + frames + documentMargin;
     view.resize(width, height);
     PlaceRightOf(view, pageBar);
 }
