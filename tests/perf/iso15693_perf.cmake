@@ -3,7 +3,7 @@
 # logged into a real log pane, the view loaded), with a driver that answers
 # at once.
 if(TARGET benchmark::benchmark)
-  tolvane_add_perf(iso15693_perf
+  tolvane_add_perf(iso15693_perf QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/iso15693_perf.cpp
     LIBS ui_panels benchmark::benchmark)
 endif()

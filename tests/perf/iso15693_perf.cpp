@@ -3,6 +3,7 @@
 // logged to a real, shown CProcessView, the memory loaded into the view and
 // the status column filled. The driver answers at once.
 #include "app/ReaderDriver.h"
+#include "perf/LogPaneSink.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
@@ -51,26 +52,10 @@ void InstallInstantDriver() {
     drv.ISO15693_Get_Block_Security = &BlockSecurity;
 }
 
-// The main window's part: the hint is kept, the log goes to the pane.
-class LogPaneSink : public IShellSink {
-public:
-    explicit LogPaneSink(CProcessView &view) : m_view(view) { SetShellSink(this); }
-    ~LogPaneSink() override { SetShellSink(nullptr); }
-    void SetHintText(const QString &text) override { m_hint = text; }
-    void ClearLog() override { m_view.ClearLog(); }
-    void AddLogLine(const QString &name, int status) override { m_view.AddLogLine(name, status); }
-    void SetPortText(int) override {}
-    void SetBaudText(int) override {}
-
-private:
-    CProcessView &m_view;
-    QString m_hint;
-};
-
 struct Bench {
     testing_support::RecordingHost host;
     CProcessView view;
-    LogPaneSink sink{view};
+    testing_support::LogPaneSink sink{view};
     CIso15693Dlg panel{false};
 
     Bench() {
@@ -105,12 +90,3 @@ void BM_ReadTagItPainted(benchmark::State &state) {
 BENCHMARK(BM_ReadTagItPainted)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,7 @@
 // the arguments the driver's signatures take, the field checks, the password
 // sets, the authentication challenge, the partial configuration read, the
 // edited ranges, and the frames and labels drawn around the views.
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "resources/templates/ids/T151_At1608Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"

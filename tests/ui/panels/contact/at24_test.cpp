@@ -1,7 +1,7 @@
 // The AT24Cxx panel on a scripted driver holding a card image: every card
 // size read whole, the pages of the view and their labels, writes cut from
 // the first edited byte, and the failures that leave the view alone.
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "resources/templates/ids/T150_At24Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"

@@ -2,7 +2,7 @@
 // temporary bench: the demo AT24Cxx cards and the demo AT88SC1608 placed in
 // the contact slot with vorlix-bench. Everything goes through the panels'
 // buttons; what is written is read back through the panel.
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T150_At24Ids.h"
 #include "resources/templates/ids/T151_At1608Ids.h"

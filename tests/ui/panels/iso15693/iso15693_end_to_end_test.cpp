@@ -3,7 +3,7 @@
 // through the panel's buttons, and what is written is read back through
 // the panel.
 #include "../iso14443a/QStringPrinter.h"
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "resources/templates/ids/T156_Srf55vpIds.h"
 #include "support/BenchPanelTest.h"
@@ -52,7 +52,7 @@ TEST_F(Iso15693EndToEndTest, Srf55PanelsReadWriteAndReadBack) {
 
         dlg.Item<QScrollBar>(kPageScroll)->setValue(c.page);
         ASSERT_EQ(view.GetPage(), c.page);
-        testing_support::TypeIntoView(view, 5 * 8 + 1, "A55A");
+        testing_support::TypeAt(view, 5 * 8 + 1, "A55A");
         dlg.Click(kWrite);
         ASSERT_EQ(sink.hint, Msg(MsgId::SrfWriteReread));
         EXPECT_EQ(sink.logNames(), QStringList{"Srf55vp_Write_Reread"});
@@ -108,7 +108,7 @@ TEST_F(Iso15693EndToEndTest, Iso15693PanelWorksOnTheSecondOfTwoLabels) {
 
     // Block 21 changed on the second page, written and read back.
     dlg.Item<QScrollBar>(kPageScroll)->setValue(1);
-    testing_support::TypeIntoView(view, 5 * 4, "C0FFEE");
+    testing_support::TypeAt(view, 5 * 4, "C0FFEE");
     dlg.Click(kWrite);
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
     dlg.Click(kRead);
@@ -123,7 +123,7 @@ TEST_F(Iso15693EndToEndTest, Iso15693PanelWorksOnTheSecondOfTwoLabels) {
     dlg.Click(kRead);
     EXPECT_EQ(dlg.GetDlgItemText(kStatus0 + 5), "01");
     EXPECT_EQ(dlg.GetDlgItemText(kStatus0 + 4), "00");
-    testing_support::TypeIntoView(view, 5 * 4, "11");
+    testing_support::TypeAt(view, 5 * 4, "11");
     dlg.Click(kWrite);
     EXPECT_NE(sink.hint, Msg(MsgId::Ok));
     ASSERT_FALSE(sink.log.empty());

@@ -6,7 +6,7 @@
 // line (iso15693-page2-en.png with "en" as the second argument). The third
 // argument names the folder of libVorlix.so and vorlix-bench. Run it on a
 // real or virtual X screen to see the fonts the desktop draws with.
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "support/PortState.h"
@@ -84,7 +84,7 @@ int main(int argc, char **argv) {
             panel.Item<QScrollBar>(kPageScroll)->setValue(1);
             // Blocks 17 to 19 written, block 18 locked, then the whole label read again.
             auto &view = *panel.Item<CHexView>(kMemoryView);
-            testing_support::TypeIntoView(view, 4, QStringLiteral("0123456789ABCDEFFEDCBA98"));
+            testing_support::TypeAt(view, 4, QStringLiteral("0123456789ABCDEFFEDCBA98"));
             panel.Click(kWrite);
             panel.SelectIndex(kBlockList, 18);
             panel.Click(kLock);

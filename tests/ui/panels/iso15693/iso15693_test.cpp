@@ -3,7 +3,7 @@
 // information with its Tag_it flag, DSFID and AFI, reading the memory with
 // the status column, pages, writing the edited blocks and locking one.
 #include "../iso14443a/PanelFixture.h"
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/Iso15693Logic.h"
@@ -242,7 +242,7 @@ TEST_F(SliTest, WritesAndLocksCarryTheFlagsOfTheTagItRules) {
         Type(kAfi, "22");
         for (const auto &b : buttons) {
             drv.clearCalls();
-            if (b.button == kWrite) TypeIntoView(View(), 0, "AB");
+            if (b.button == kWrite) TypeAt(View(), 0, "AB");
             dlg->Click(b.button);
             const Args args = ArgsOf(b.entry);
             ASSERT_GE(args.size(), 2u) << b.entry;
@@ -367,8 +367,8 @@ TEST_F(SliTest, WriteTakesEveryBlockFromTheFirstToTheLastEdited) {
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_EQ(sink.hint, "Error: " + Msg(MsgId::NoChangedDataAgain));
 
-    TypeIntoView(View(), 5 * 4 + 1, "C1");
-    TypeIntoView(View(), 9 * 4 + 3, "C2");
+    TypeAt(View(), 5 * 4 + 1, "C1");
+    TypeAt(View(), 9 * 4 + 3, "C2");
     dlg->Click(kWrite);
     EXPECT_EQ(drv.names(), Repeat("ISO15693_Write", 5));
     ASSERT_EQ(label.writes.size(), 5u);
@@ -398,8 +398,8 @@ TEST_F(SliTest, AFailedWriteStopsAtThatBlock) {
     Read();
     drv.on<&CReaderDriver::ISO15693_Write>(
         [](int, unsigned char, const unsigned char *, unsigned char b, const unsigned char *) { return b == 3 ? 0x12 : 0; });
-    TypeIntoView(View(), 2 * 4, "01");
-    TypeIntoView(View(), 4 * 4, "01");
+    TypeAt(View(), 2 * 4, "01");
+    TypeAt(View(), 4 * 4, "01");
     dlg->Click(kWrite);
     EXPECT_EQ(drv.names(), Repeat("ISO15693_Write", 2));
     EXPECT_EQ(sink.hint, ErrorHint(0x12, "ISO15693_Write"));
@@ -408,7 +408,7 @@ TEST_F(SliTest, AFailedWriteStopsAtThatBlock) {
 TEST_F(TagItTest, LockTakesTheBlockFromTheListNotFromTheEdits) {
     AddressSecond();
     Read();
-    TypeIntoView(View(), 4 * 4, "01");
+    TypeAt(View(), 4 * 4, "01");
     Choose(kBlockList, 42);
     dlg->Click(kLock);
     EXPECT_EQ(drv.names(), Names{"ISO15693_Lock_Block"});

@@ -2,7 +2,7 @@
 // size flag, inventory into the UID slots, reading the whole memory,
 // writing the edited blocks with their read-back check, and the pages.
 #include "../iso14443a/PanelFixture.h"
-#include "HexViewTyping.h"
+#include "support/HexViewTyping.h"
 #include "resources/templates/ids/T156_Srf55vpIds.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/panels/iso15693/MemoryPages.h"
@@ -222,8 +222,8 @@ TEST_F(Srf02Test, WriteWritesEveryBlockFromTheFirstToTheLastEdited) {
     InventoryTwo();
     dlg->Click(kRead);
     drv.clearCalls();
-    TypeIntoView(View(), 3 * 8 + 2, "AB");
-    TypeIntoView(View(), 5 * 8 + 7, "CD");
+    TypeAt(View(), 3 * 8 + 2, "AB");
+    TypeAt(View(), 5 * 8 + 7, "CD");
     QByteArray expected = label.Memory(32);
     expected[3 * 8 + 2] = char(0xAB);
     expected[5 * 8 + 7] = char(0xCD);
@@ -252,8 +252,8 @@ TEST_F(Srf02Test, AReadBackThatDiffersStopsTheWriteWithStatusOne) {
         if (c.corruptBlock >= 0) label.corruptReadBack[c.corruptBlock] = 3;
         label.readBackLength = c.readBackLength;
         label.writeStatus = c.driverStatus;
-        TypeIntoView(View(), 3 * 8, "01");
-        TypeIntoView(View(), 5 * 8, "02");
+        TypeAt(View(), 3 * 8, "01");
+        TypeAt(View(), 5 * 8, "02");
         dlg->Click(kWrite);
         const std::vector<int> stoppedAt = c.corruptBlock >= 0 ? std::vector<int>{3, 4} : std::vector<int>{3};
         EXPECT_EQ(label.written, stoppedAt);
@@ -271,7 +271,7 @@ TEST_F(Srf02Test, WithoutEditsOrAfterAPageChangeThereIsNothingToWrite) {
     EXPECT_EQ(sink.hint, "Error: " + Msg(MsgId::NoChangedDataAgain));
 
     dlg->Click(kRead);
-    TypeIntoView(View(), 0, "FF");
+    TypeAt(View(), 0, "FF");
     Bar().setValue(1);
     sink.hint.clear();
     drv.clearCalls();
@@ -290,7 +290,7 @@ TEST_F(Srf02Test, ThePageBarShowsTheSecondPageAndStopsAtItsEnds) {
     EXPECT_EQ(Bar().value(), 1);
     EXPECT_EQ(View().GetPage(), 1);
     // An edit on the second page is written to the block it shows.
-    TypeIntoView(View(), 2 * 8, "EE");
+    TypeAt(View(), 2 * 8, "EE");
     dlg->Click(kWrite);
     EXPECT_EQ(label.written, (std::vector<int>{18}));
     Bar().triggerAction(QAbstractSlider::SliderSingleStepSub);
