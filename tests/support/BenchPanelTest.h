@@ -29,8 +29,7 @@ protected:
         g_nLanguage = 0;
     }
     void TearDown() override {
-        if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-        testing_support::SetPortOpen(false);
+        ClosePort();
         TheDriver().Release();
         qunsetenv("VORLIX_BENCH");
     }
@@ -46,6 +45,10 @@ protected:
     void OpenPort() {
         ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
         testing_support::SetPortOpen(true);
+    }
+    void ClosePort() {
+        if (TheDriver().rf_close_com) TheDriver().rf_close_com();
+        testing_support::SetPortOpen(false);
     }
     // Only this card in the field.
     void PutInField(const QString &card) {

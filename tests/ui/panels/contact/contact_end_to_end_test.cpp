@@ -2,10 +2,11 @@
 // temporary bench: the demo AT24Cxx cards and the demo AT88SC1608 placed in
 // the contact slot with vorlix-bench. Everything goes through the panels'
 // buttons; what is written is read back through the panel.
-#include "support/HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T150_At24Ids.h"
 #include "resources/templates/ids/T151_At1608Ids.h"
+#include "support/BenchPanelTest.h"
+#include "support/HexViewTyping.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
@@ -30,37 +31,8 @@ using testing_support::ViewBytes;
 
 namespace {
 
-class ContactEndToEndTest : public ::testing::Test {
+class ContactEndToEndTest : public testing_support::BenchPanelTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        binDir = qEnvironmentVariable("TOLVANE_BIN_DIR");
-        ASSERT_FALSE(binDir.isEmpty()) << "TOLVANE_BIN_DIR names the folder of libVorlix.so";
-        qputenv("VORLIX_BENCH", dir.filePath("bench.json").toLocal8Bit());
-        ASSERT_TRUE(TheDriver().Bind(binDir + "/libVorlix.so"));
-        g_nLanguage = 0;
-    }
-    void TearDown() override {
-        ClosePort();
-        TheDriver().Release();
-        qunsetenv("VORLIX_BENCH");
-    }
-
-    void Bench(const QStringList &args) {
-        QProcess tool;
-        tool.start(binDir + "/vorlix-bench", args);
-        ASSERT_TRUE(tool.waitForFinished(10000)) << args.join(' ').toStdString();
-        ASSERT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << ": "
-                                      << tool.readAllStandardError().toStdString();
-    }
-    void OpenPort() {
-        ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
-        testing_support::SetPortOpen(true);
-    }
-    void ClosePort() {
-        if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-        testing_support::SetPortOpen(false);
-    }
     // This card alone in the contact slot; the reader sees it at the next port opening.
     void PutInSlot(const QString &card) {
         ClosePort();
@@ -71,11 +43,6 @@ protected:
         ClosePort();
         Bench({"place", card, "shelf"});
     }
-
-    QTemporaryDir dir;
-    QString binDir;
-    RecordingHost host;
-    RecordingSink sink;
 };
 
 TEST_F(ContactEndToEndTest, At24PanelReadsACardOfEachSizeAndWritesEditedBytesBack) {
