@@ -2,12 +2,13 @@
 // temporary bench, and saves a picture of each in the folder named first on
 // the command line: at24c16.png after a few bytes were written to the demo
 // AT24C16 and the card read back, and at1608.png after the demo AT88SC1608
-// was reset and authenticated, its configuration zone read and a few bytes
-// written to its user zone 1 and the zone read back (names end in -en with
-// "en" as the second argument). The third argument names the folder of
-// libVorlix.so and vorlix-bench. Every step goes through the panels' own
-// buttons; a step that does not end in the success hint stops the program.
-// Run it on a real or virtual X screen to see the fonts the desktop draws with.
+// was reset, its fuse read, the card authenticated, its configuration zone
+// read and a few bytes written to its user zone 1 and the zone read back
+// (names end in -en with "en" as the second argument). The third argument
+// names the folder of libVorlix.so and vorlix-bench. Every step goes through
+// the panels' own buttons; a step that does not end in the success hint
+// stops the program. Run it on a real or virtual X screen to see the fonts
+// the desktop draws with.
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T150_At24Ids.h"
 #include "resources/templates/ids/T151_At1608Ids.h"
@@ -109,7 +110,9 @@ bool ShootAt1608(const QString &binDir, const QString &path, const testing_suppo
     using namespace ids::at1608;
     if (!PutInSlot(binDir, QStringLiteral("demo-1608"))) return false;
     CAt1608Dlg panel;
-    if (!panel.Create() || !Press(panel, kReset, sink, "AT88SC1608 reset")) return false;
+    if (!panel.Create() || !Press(panel, kReset, sink, "AT88SC1608 reset") ||
+        !Press(panel, kReadFuse, sink, "AT88SC1608 fuse read"))
+        return false;
     panel.SetDlgItemText(kQ0, QStringLiteral("1234567812345678"));
     panel.SetDlgItemText(kGc, QStringLiteral("4F794A463FF81D81"));
     panel.SetDlgItemText(kSecureCode, QStringLiteral("FFFFFF"));
