@@ -9,6 +9,7 @@
 // the panels' own buttons; a step that does not end in the success hint
 // stops the program. Run it on a real or virtual X screen to see the fonts
 // the desktop draws with.
+#include "support/PanelShots.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T150_At24Ids.h"
 #include "resources/templates/ids/T151_At1608Ids.h"
@@ -36,31 +37,9 @@ namespace {
 
 using testing_support::TypeAt;
 
-bool RunBench(const QString &binDir, const QStringList &args) {
-    QProcess tool;
-    tool.start(binDir + "/vorlix-bench", args);
-    return tool.waitForFinished(10000) && tool.exitCode() == 0;
-}
-
-// The program's interface font: the desktop's at 9 points, with fonts that
-// hold the Chinese texts behind it.
-void UseInterfaceFont() {
-    QFont font = QApplication::font();
-    font.setPointSize(9);
-    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Droid Sans Fallback")});
-    QApplication::setFont(font);
-}
-
-// The window as the X server shows it, so the picture has the desktop's fonts.
-bool Save(QWidget &window, const QString &path) {
-    window.show();
-    window.raise();
-    for (int i = 0; i < 20; ++i) QApplication::processEvents();
-    QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
-    return shot.save(path);
-}
+using testing_support::RunBench;
+using testing_support::Save;
+using testing_support::UseInterfaceFont;
 
 // The reader sees only this card in the contact slot from the next port opening.
 bool PutInSlot(const QString &binDir, const QString &card) {

@@ -6,6 +6,7 @@
 // line (iso15693-page2-en.png with "en" as the second argument). The third
 // argument names the folder of libVorlix.so and vorlix-bench. Run it on a
 // real or virtual X screen to see the fonts the desktop draws with.
+#include "support/PanelShots.h"
 #include "support/HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
@@ -28,31 +29,9 @@ namespace {
 
 using namespace ids::iso15693;
 
-bool RunBench(const QString &binDir, const QStringList &args) {
-    QProcess tool;
-    tool.start(binDir + "/vorlix-bench", args);
-    return tool.waitForFinished(10000) && tool.exitCode() == 0;
-}
-
-// The program's interface font: the desktop's at 9 points, with fonts that
-// hold the Chinese texts behind it.
-void UseInterfaceFont() {
-    QFont font = QApplication::font();
-    font.setPointSize(9);
-    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Droid Sans Fallback")});
-    QApplication::setFont(font);
-}
-
-// The window as the X server shows it, so the picture has the desktop's fonts.
-bool Save(QWidget &window, const QString &path) {
-    window.show();
-    window.raise();
-    for (int i = 0; i < 20; ++i) QApplication::processEvents();
-    QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
-    return shot.save(path);
-}
+using testing_support::RunBench;
+using testing_support::Save;
+using testing_support::UseInterfaceFont;
 
 } // namespace
 

@@ -1,0 +1,42 @@
+// What the panel shot programs share: vorlix-bench on the shot's bench, the
+// program's interface font, and a picture of a window as the X server shows it.
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace testing_support {
+
+inline bool RunBench(const QString &binDir, const QStringList &args) {
+    QProcess tool;
+    tool.start(binDir + "/vorlix-bench", args);
+    return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+// The program's interface font: the desktop's at 9 points, with fonts that
+// hold the Chinese texts behind it.
+inline void UseInterfaceFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    font.setFamilies({font.family(), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Droid Sans Fallback")});
+    QApplication::setFont(font);
+}
+
+// The window as the X server shows it, so the picture has the desktop's fonts.
+inline bool Save(QWidget &window, const QString &path) {
+    window.show();
+    window.raise();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
+    return shot.save(path);
+}
+
+} // namespace testing_support
