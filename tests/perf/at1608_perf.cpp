@@ -4,7 +4,7 @@
 // the card cipher, the answer sent). The driver is a handful of plain
 // functions that answer at once; the log goes to a real, shown CProcessView.
 #include "app/ReaderDriver.h"
-#include "perf/LogPaneSink.h"
+#include "perf/PanelBench.h"
 #include "resources/templates/ids/T151_At1608Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
@@ -36,19 +36,8 @@ void InstallInstantDriver() {
     drv.AT1608_Authenticate = &Authenticate;
 }
 
-struct Bench {
-    testing_support::RecordingHost host;
-    CProcessView view;
-    testing_support::LogPaneSink sink{view};
-    CAt1608Dlg panel;
-
-    Bench() {
-        InstallInstantDriver();
-        testing_support::SetPortOpen(true);
-        view.resize(1280, 260);
-        view.show();
-        panel.Create();
-        panel.show();
+struct Bench : testing_support::PanelBench<CAt1608Dlg> {
+    Bench() : PanelBench(&InstallInstantDriver) {
         panel.SetDlgItemText(kSecureCode, QStringLiteral("FFFFFF"));
         panel.SetDlgItemText(kGc, QStringLiteral("4F794A463FF81D81"));
         panel.SetDlgItemText(kQ0, QStringLiteral("1234567812345678"));

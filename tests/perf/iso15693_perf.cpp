@@ -3,7 +3,7 @@
 // logged to a real, shown CProcessView, the memory loaded into the view and
 // the status column filled. The driver answers at once.
 #include "app/ReaderDriver.h"
-#include "perf/LogPaneSink.h"
+#include "perf/PanelBench.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
@@ -52,19 +52,8 @@ void InstallInstantDriver() {
     drv.ISO15693_Get_Block_Security = &BlockSecurity;
 }
 
-struct Bench {
-    testing_support::RecordingHost host;
-    CProcessView view;
-    testing_support::LogPaneSink sink{view};
-    CIso15693Dlg panel{false};
-
-    Bench() {
-        InstallInstantDriver();
-        testing_support::SetPortOpen(true);
-        view.resize(1280, 260);
-        view.show();
-        panel.Create();
-        panel.show();
+struct Bench : testing_support::PanelBench<CIso15693Dlg> {
+    Bench() : PanelBench(&InstallInstantDriver, false) {
         panel.Click(kInventory); // the label's UID in the first, addressed slot
         QApplication::processEvents();
     }

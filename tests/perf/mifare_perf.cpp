@@ -8,7 +8,7 @@
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
-#include "perf/LogPaneSink.h"
+#include "perf/PanelBench.h"
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/Reporting.h"
 
@@ -56,19 +56,8 @@ void InstallInstantDriver() {
     drv.rf_M1_read = &ReadBlock;
 }
 
-struct Bench {
-    testing_support::RecordingHost host;
-    CProcessView view;
-    testing_support::LogPaneSink sink{view};
-    CMifareS70Dlg panel;
-
-    explicit Bench(int sector) {
-        InstallInstantDriver();
-        testing_support::SetPortOpen(true);
-        view.resize(1280, 260);
-        view.show();
-        panel.Create();
-        panel.show();
+struct Bench : testing_support::PanelBench<CMifareS70Dlg> {
+    explicit Bench(int sector) : PanelBench(&InstallInstantDriver) {
         panel.SetDlgItemText(kLargeWindow.key, QStringLiteral("FFFFFFFFFFFF"));
         panel.SelectIndex(kLargeWindow.sectorList, panel.Combo(kLargeWindow.sectorList)->findData(sector));
         panel.Click(kRequest); // the card is selected: Read Sector goes straight to the card
