@@ -62,7 +62,7 @@ void CIso15693Dlg::OnInitDialog() {
 
 void CIso15693Dlg::OnCommand(int id) {
     switch (id) {
-    case kInventory: return OnInventory();
+    case kInventory: return m_uids.RunInventory();
     case kGetInformation: return OnGetInformation();
     case kWriteDsfid: return OnWriteByte(kDsfid, MsgId::DsfidEmpty, MsgId::DsfidWritten, true);
     case kLockDsfid: return OnLock(MsgId::DsfidLocked, true);
@@ -73,12 +73,6 @@ void CIso15693Dlg::OnCommand(int id) {
     case kLock: return OnLockBlock();
     default: return;
     }
-}
-
-void CIso15693Dlg::OnInventory() {
-    DeviceOp op;
-    if (!op.started() || !m_uids.RunInventory(op)) return;
-    op.succeed(MsgId::InventoryDone);
 }
 
 // The Tag_it rules hold until the label has answered: only then is an

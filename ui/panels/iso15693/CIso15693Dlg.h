@@ -35,7 +35,6 @@ private:
     CHexView *View() const;
     QScrollBar *PageBar() const;
     const unsigned char *Uid8(const QByteArray &uid) const;
-    void OnInventory();
     void OnGetInformation();
     void OnWriteByte(int field, MsgId empty, MsgId done, bool dsfid);
     void OnLock(MsgId done, bool dsfid);

@@ -48,17 +48,11 @@ void CSrf55vpDlg::OnInitDialog() {
 
 void CSrf55vpDlg::OnCommand(int id) {
     switch (id) {
-    case kInventory: return OnInventory();
+    case kInventory: return m_uids.RunInventory();
     case kRead: return OnRead();
     case kWrite: return OnWrite();
     default: return;
     }
-}
-
-void CSrf55vpDlg::OnInventory() {
-    DeviceOp op;
-    if (!op.started() || !m_uids.RunInventory(op)) return;
-    op.succeed(MsgId::InventoryDone);
 }
 
 // The whole memory, block by block; one log line stands for all the reads.

@@ -36,7 +36,6 @@ protected:
 private:
     CHexView *View() const;
     QScrollBar *PageBar() const;
-    void OnInventory();
     void OnRead();
     void OnWrite();
     bool WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block);

@@ -45,11 +45,12 @@ QByteArray UidSlots::AddressedOrComplain() const {
     return {};
 }
 
-bool UidSlots::RunInventory(DeviceOp &op) {
-    if (!reader::ChooseIso15693(op)) return false;
+void UidSlots::RunInventory() {
+    DeviceOp op;
+    if (!op.started() || !reader::ChooseIso15693(op)) return;
     Clear();
     std::vector<QByteArray> uids;
-    if (!reader::Inventory(op, uids)) return false;
+    if (!reader::Inventory(op, uids)) return;
     Show(uids);
-    return true;
+    op.succeed(MsgId::InventoryDone);
 }

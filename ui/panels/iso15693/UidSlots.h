@@ -28,8 +28,9 @@ public:
     // The addressed UID when it has exactly 8 bytes; otherwise the UID
     // length message box is shown and the result is empty.
     QByteArray AddressedOrComplain() const;
-    // rf_init_type for ISO 15693, the slots emptied, the inventory shown.
-    bool RunInventory(DeviceOp &op);
+    // The Inventory button of both panels, a whole operation: rf_init_type
+    // for ISO 15693, the slots emptied, the inventory shown, the done message.
+    void RunInventory();
 
 private:
     CCardPanel &m_panel;
