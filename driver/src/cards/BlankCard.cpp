@@ -23,6 +23,12 @@ CardRecord blankCard(CardType type, std::vector<uint8_t> uid, std::string name, 
     return card;
 }
 
+std::vector<uint8_t> randomUidBytes(const CardTypeInfo &info, std::mt19937 &random) {
+    std::vector<uint8_t> uid(info.uidSize);
+    for (uint8_t &b : uid) b = static_cast<uint8_t>(random());
+    return uid;
+}
+
 std::vector<uint8_t> freshUid(CardType type, const Bench &bench, std::mt19937 &random) {
     const CardTypeInfo &info = cardTypeInfo(type);
     for (;;) {

@@ -1,5 +1,6 @@
 #include "driver/src/cards/at88rf020/At88rf020Family.h"
 
+#include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/at88rf020/At88rf020Card.h"
 #include "driver/src/common/Hex.h"
@@ -18,12 +19,6 @@ std::vector<uint8_t> blankAt88rf020(const CardTypeInfo &info, const std::vector<
     std::copy(std::begin(kAt88rf020FactoryPassword), std::end(kAt88rf020FactoryPassword),
               memory.begin() + At88rf020Card::kPasswordPage * At88rf020Card::kPageSize);
     return memory;
-}
-
-std::vector<uint8_t> randomPupi(const CardTypeInfo &info, std::mt19937 &random) {
-    std::vector<uint8_t> uid(info.uidSize);
-    for (uint8_t &b : uid) b = static_cast<uint8_t>(random());
-    return uid;
 }
 
 const char *pageNote(size_t page) {
@@ -46,7 +41,7 @@ void showPages(std::ostream &out, const CardRecord &card) {
 
 CardTypeInfo at88rf020CardType() {
     return {kAt88rf020.name(), "AT88RF020", "AT88RF020 (ISO 14443-B), 32 pages of 8 bytes behind an 8-byte password",
-            4, At88rf020Card::kPageSize, At88rf020Card::kPages, 0, 0, &blankAt88rf020, &randomPupi, &showPages,
+            4, At88rf020Card::kPageSize, At88rf020Card::kPages, 0, 0, &blankAt88rf020, &randomUidBytes, &showPages,
             modelMaker<At88rf020Card>()};
 }
 

@@ -1,5 +1,6 @@
 #include "driver/src/cards/iso15693/LabelFamily.h"
 
+#include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/iso15693/Iso15693Label.h"
 #include "driver/src/common/Hex.h"
@@ -58,8 +59,7 @@ std::vector<uint8_t> blankLabel(const CardTypeInfo &info, const std::vector<uint
 
 std::vector<uint8_t> randomLabelUid(const CardTypeInfo &info, std::mt19937 &random) {
     const LabelType &t = labelType(info.type());
-    std::vector<uint8_t> uid(info.uidSize);
-    for (uint8_t &b : uid) b = static_cast<uint8_t>(random());
+    std::vector<uint8_t> uid = randomUidBytes(info, random);
     uid[0] = kUidPrefix;
     uid[1] = t.maker;
     uid[2] = static_cast<uint8_t>((uid[2] & ~t.typeMask) | (t.typeByte & t.typeMask));

@@ -1,5 +1,6 @@
 #include "driver/src/cards/shortrange/ShortRangeFamily.h"
 
+#include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/shortrange/Sr176Card.h"
 #include "driver/src/cards/shortrange/Srix4kCard.h"
@@ -18,8 +19,7 @@ namespace {
 constexpr uint8_t kUidPrefix = 0xD0, kMaker = 0x02, kSrix4kProduct = 0x03 << 2, kProductMask = 0xFC;
 
 std::vector<uint8_t> randomShortRangeUid(const CardTypeInfo &info, std::mt19937 &random) {
-    std::vector<uint8_t> uid(info.uidSize);
-    for (uint8_t &b : uid) b = static_cast<uint8_t>(random());
+    std::vector<uint8_t> uid = randomUidBytes(info, random);
     uid[0] = kUidPrefix;
     uid[1] = kMaker;
     if (info.type() == kSrix4k) uid[2] = static_cast<uint8_t>((uid[2] & ~kProductMask) | kSrix4kProduct);

@@ -1,5 +1,6 @@
 #include "driver/src/cards/trh1064/Trh1064Family.h"
 
+#include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/trh1064/Trh1064Card.h"
 #include "driver/src/common/Hex.h"
@@ -11,12 +12,6 @@ namespace {
 // Every page zero: configuration byte 00h, every page free, the key zero.
 std::vector<uint8_t> blankTrh1064(const CardTypeInfo &info, const std::vector<uint8_t> &) {
     return std::vector<uint8_t>(info.memorySize(), 0);
-}
-
-std::vector<uint8_t> randomSerial(const CardTypeInfo &info, std::mt19937 &random) {
-    std::vector<uint8_t> uid(info.uidSize);
-    for (uint8_t &b : uid) b = static_cast<uint8_t>(random());
-    return uid;
 }
 
 void showPages(std::ostream &out, const CardRecord &card) {
@@ -31,7 +26,7 @@ void showPages(std::ostream &out, const CardRecord &card) {
 // The bench file holds the 64 bytes as eight units of 8.
 CardTypeInfo trh1064CardType() {
     return {kTrh1064.name(), "TRH1064", "TRH1064 (ISO 14443-B), pages of 8, 40, 8 and 8 bytes, a configuration byte",
-            Trh1064Card::kSerialSize, 8, Trh1064Card::kMemorySize / 8, 0, 0, &blankTrh1064, &randomSerial,
+            Trh1064Card::kSerialSize, 8, Trh1064Card::kMemorySize / 8, 0, 0, &blankTrh1064, &randomUidBytes,
             &showPages, modelMaker<Trh1064Card>()};
 }
 
