@@ -10,6 +10,7 @@
     X(100) /* about box */                       \
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
+    X(137) /* COS command history */             \
     X(143) /* Mifare UltraLight */               \
     X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
     X(150) /* AT24Cxx memory cards */            \
