@@ -25,16 +25,21 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
     struct Case {
         CardType type;
         size_t uidSize, unitSize, units;
+        AirInterface air = AirInterface::TypeA;
     };
     // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
-    // single and double size UIDs.
-    const Case cases[] = {
-        {kMifare1K, 4, 16, 64}, {kMifare4K, 4, 16, 256}, {kUltraLight, 7, 4, 16}, {kShc1102, 4, 4, 16}};
+    // single and double size UIDs. The CPU card and the SAM: 2 KB of EEPROM, a 4-byte serial number.
+    const Case cases[] = {{kMifare1K, 4, 16, 64},
+                          {kMifare4K, 4, 16, 256},
+                          {kUltraLight, 7, 4, 16},
+                          {kShc1102, 4, 4, 16},
+                          {kCpuCard, 4, 16, 128, AirInterface::Contact},
+                          {kSamCard, 4, 16, 128, AirInterface::Contact}};
     for (const Case &c : cases) {
         const CardTypeInfo *info = findCardType(c.type);
         ASSERT_TRUE(info) << c.type.name();
         EXPECT_EQ(cardTypeNamed(c.type.name()), c.type);
-        EXPECT_EQ(info->air(), AirInterface::TypeA) << c.type.name();
+        EXPECT_EQ(info->air(), c.air) << c.type.name();
         EXPECT_EQ(info->uidSize, c.uidSize) << c.type.name();
         EXPECT_EQ(info->unitSize, c.unitSize) << c.type.name();
         EXPECT_EQ(info->units, c.units) << c.type.name();
