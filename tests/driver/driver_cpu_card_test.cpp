@@ -7,6 +7,7 @@
 
 #include "driver/src/air/SlotFunctions.h"
 #include "driver/src/bench/BenchFile.h"
+#include "driver/src/bench/BenchTool.h"
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/cards/cos/CosImageBuilder.h"
 #include "driver/src/cards/cpu/AnswerToReset.h"
@@ -271,6 +272,31 @@ TEST_F(DriverCpuCardReader, AWrongPinIsCountedOnTheBenchFile) {
     EXPECT_EQ(pin->triesLeft, 2);
     EXPECT_EQ(send(Slot::Contact, "0020000103123456"), "9000");
     EXPECT_EQ(CosLayout(disk = cardOnDisk("demo-cpu")).findKey(3, cos::KeyUse::Pin, 0x01)->triesLeft, 3);
+}
+
+TEST(DriverCpuCardBench, VorlixBenchCreatesTheCardsInTheirSlotsAndShowsTheirFileSystem) {
+    driver_test::TempFolder folder;
+    std::ostringstream out, err;
+    auto run = [&](std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return BenchTool(folder / "bench.json", out, err).run(args);
+    };
+    EXPECT_NE(run({"create", "cpu-card", "field"}), BenchTool::kDone) << "a contact card lies in no RF field";
+    ASSERT_EQ(run({"create", "cpu-card", "contact"}), BenchTool::kDone) << err.str();
+    ASSERT_EQ(run({"create", "sam", "sam"}), BenchTool::kDone) << err.str();
+    ASSERT_EQ(run({"show", "cpu-card-1"}), BenchTool::kDone) << err.str();
+    std::string shown = out.str();
+    for (const char *line : {"  Protocols T=0, TA1 11, historical bytes 80318073F0210054",
+                             "  MF 3F00  name 315041592E5359532E4444463031 \"1PAY.SYS.DDF01\"\n",
+                             "        PIN 01  123456  tries left 3 of 3\n",
+                             "      EF 0016  transparent, 32 bytes, SFI 22, read after key 01, update after key 01\n",
+                             "        Record 5  00000000000000000000000000000000\n"})
+        EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+    ASSERT_EQ(run({"show", "sam-1"}), BenchTool::kDone) << err.str();
+    EXPECT_NE(out.str().find("      internal authentication key 01  3DES 00112233445566778899AABBCCDDEEFF\n"),
+              std::string::npos)
+        << out.str();
 }
 
 } // namespace
