@@ -8,6 +8,7 @@
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/BenchTool.h"
 #include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
 
@@ -24,16 +25,21 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
     struct Case {
         CardType type;
         size_t uidSize, unitSize, units;
+        AirInterface air = AirInterface::TypeA;
     };
     // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
-    // single and double size UIDs.
-    const Case cases[] = {
-        {kMifare1K, 4, 16, 64}, {kMifare4K, 4, 16, 256}, {kUltraLight, 7, 4, 16}, {kShc1102, 4, 4, 16}};
+    // single and double size UIDs. The CPU card and the SAM: 2 KB of EEPROM, a 4-byte serial number.
+    const Case cases[] = {{kMifare1K, 4, 16, 64},
+                          {kMifare4K, 4, 16, 256},
+                          {kUltraLight, 7, 4, 16},
+                          {kShc1102, 4, 4, 16},
+                          {kCpuCard, 4, 16, 128, AirInterface::Contact},
+                          {kSamCard, 4, 16, 128, AirInterface::Contact}};
     for (const Case &c : cases) {
         const CardTypeInfo *info = findCardType(c.type);
         ASSERT_TRUE(info) << c.type.name();
         EXPECT_EQ(cardTypeNamed(c.type.name()), c.type);
-        EXPECT_EQ(info->air(), AirInterface::TypeA) << c.type.name();
+        EXPECT_EQ(info->air(), c.air) << c.type.name();
         EXPECT_EQ(info->uidSize, c.uidSize) << c.type.name();
         EXPECT_EQ(info->unitSize, c.unitSize) << c.type.name();
         EXPECT_EQ(info->units, c.units) << c.type.name();
@@ -128,7 +134,7 @@ using namespace vorlix;
 
 TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
     Bench bench = demoBench();
-    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p}) {
+    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kCpuCard, kSamCard}) {
         auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
                                    [&](const CardRecord &card) { return card.type == type; });
         EXPECT_EQ(count, 1) << type.name();
