@@ -10,8 +10,13 @@
     X(100) /* about box */                       \
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
+    X(137) /* COS command history */             \
+    X(140) /* SAM, 800-pixel screen */           \
+    X(141) /* SAM, other screens */              \
+    X(142) /* SAM, 640-pixel screen */           \
     X(143) /* Mifare UltraLight */               \
     X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
+    X(148) /* contact CPU card */                \
     X(150) /* AT24Cxx memory cards */            \
     X(151) /* AT88SC1608 */                      \
     X(153) /* background picture choice */       \

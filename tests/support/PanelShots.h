@@ -2,6 +2,9 @@
 // program's interface font, and a picture of a window as the X server shows it.
 #pragma once
 
+#include "app/ReaderDriver.h"
+#include "support/PortState.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPixmap>
@@ -17,6 +20,17 @@ inline bool RunBench(const QString &binDir, const QStringList &args) {
     QProcess tool;
     tool.start(binDir + "/vorlix-bench", args);
     return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+// Only this card in that place (contact, sam, field...) as the reader sees
+// it from the next port opening, which follows at once.
+inline bool PlaceAndReopen(const QString &binDir, const QString &card, const QString &place) {
+    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
+    SetPortOpen(false);
+    if (!RunBench(binDir, {"place", card, place})) return false;
+    if (TheDriver().rf_init_com(0, 14400) != 0) return false;
+    SetPortOpen(true);
+    return true;
 }
 
 // The program's interface font: the desktop's at 9 points, with fonts that

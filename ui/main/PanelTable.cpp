@@ -2,6 +2,8 @@
 
 #include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
+#include "ui/panels/contact/CCpuCardDlg.h"
+#include "ui/panels/contact/CSamDlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
@@ -17,7 +19,7 @@
 //   case Code(CardCode::Sam): return {new CSamDlg(TemplateForScreen(screenWidth, 142, 140, 141), parent),
 //                                     PanelPlacement::Centred};
 // Codes without a case (panels not built yet, unknown codes) have no panel.
-PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
+PanelChoice CreatePanelForCode(int code, int screenWidth,
                                [[maybe_unused]] QWidget *parent) {
     switch (code) {
     case Code(CardCode::UltraLight): return {new CUltraLightDlg(parent), PanelPlacement::Centred};
@@ -35,6 +37,12 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::At24c16):
     case Code(CardCode::At24c32):
     case Code(CardCode::At24c64): return {new CAt24Dlg(code, parent), PanelPlacement::Centred};
+    case Code(CardCode::Sam):
+        return {new CSamDlg(TemplateForScreen(screenWidth, ids::sam::kTemplate640, ids::sam::kTemplate800,
+                                              ids::sam::kTemplateWide),
+                            parent),
+                PanelPlacement::Centred};
+    case Code(CardCode::CpuCard): return {new CCpuCardDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::At88sc1608): return {new CAt1608Dlg(parent), PanelPlacement::FillView};
     case Code(CardCode::Test): return {new CTestDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Settings): return {new CPortSetDlg(parent), PanelPlacement::Centred};

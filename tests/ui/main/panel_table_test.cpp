@@ -34,6 +34,19 @@ TEST(PanelTable, SizeVariantsAreChosenByScreenWidth) {
         EXPECT_EQ(PlacementForScreen(c.width), c.placement) << c.width;
     }
 }
+// The SAM panel's three templates: 142 for 640, 140 for 800, else 141;
+// every size is centred.
+TEST(PanelTable, SamTemplateFollowsTheScreenWidthAndIsAlwaysCentred) {
+    const std::pair<int, int> cases[] = {{640, 142}, {800, 140}, {1024, 141}, {1280, 141}, {799, 141}};
+    QWidget parent;
+    for (const auto &[width, templateId] : cases) {
+        const PanelChoice choice = CreatePanelForCode(Code(CardCode::Sam), width, &parent);
+        ASSERT_NE(choice.panel, nullptr) << width;
+        EXPECT_EQ(choice.panel->TemplateId(), templateId) << width;
+        EXPECT_EQ(choice.placement, PanelPlacement::Centred) << width;
+    }
+}
+
 TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
     struct Case {
         CardCode code;
@@ -46,7 +59,8 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
                           {CardCode::Test, 158},       {CardCode::Settings, 135},  {CardCode::At24c01, 150},
                           {CardCode::At24c02, 150},    {CardCode::At24c04, 150},   {CardCode::At24c08, 150},
                           {CardCode::At24c16, 150},    {CardCode::At24c32, 150},   {CardCode::At24c64, 150},
-                          {CardCode::At88sc1608, 151, PanelPlacement::FillView}};
+                          {CardCode::At88sc1608, 151, PanelPlacement::FillView}, {CardCode::CpuCard, 148},
+                          {CardCode::Sam, 141}};
     QWidget parent;
     for (const Case &c : cases) {
         const PanelChoice choice = CreatePanelForCode(Code(c.code), 1280, &parent);

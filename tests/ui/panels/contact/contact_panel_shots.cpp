@@ -43,12 +43,7 @@ using testing_support::UseInterfaceFont;
 
 // The reader sees only this card in the contact slot from the next port opening.
 bool PutInSlot(const QString &binDir, const QString &card) {
-    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-    testing_support::SetPortOpen(false);
-    if (!RunBench(binDir, {"place", card, "contact"})) return false;
-    if (TheDriver().rf_init_com(0, 14400) != 0) return false;
-    testing_support::SetPortOpen(true);
-    return true;
+    return testing_support::PlaceAndReopen(binDir, card, QStringLiteral("contact"));
 }
 
 // The card back on the shelf, so the slot is free for the next one.

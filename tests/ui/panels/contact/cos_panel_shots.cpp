@@ -1,0 +1,114 @@
+// Shows the contact CPU card panel, its COS command dialog and the SAM panel
+// with data in them, on a temporary bench, and saves a picture of each in
+// the folder named first on the command line: cpu-card.png after the demo
+// CPU card was reset and sent three commands, cos-command.png with those
+// commands in the dialog, and sam.png after the demo SAM was reset and sent
+// a command and a block was encrypted (names end in -en with "en" as the
+// second argument). The third argument names the folder of libVorlix.so and
+// vorlix-bench. Every step goes through the panels' own buttons; a step
+// that does not end in its success hint stops the program.
+#include "support/PanelShots.h"
+#include "app/ReaderDriver.h"
+#include "platform/Paths.h"
+#include "resources/templates/ids/SamIds.h"
+#include "resources/templates/ids/T148_CpuCardIds.h"
+#include "support/PortState.h"
+#include "support/RecordingHost.h"
+#include "support/RecordingSink.h"
+#include "ui/panels/contact/CCpuCardDlg.h"
+#include "ui/panels/contact/CSamDlg.h"
+#include "ui/shell/CCosCommandDlg.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using testing_support::PlaceAndReopen;
+using testing_support::RunBench;
+using testing_support::Save;
+
+// Presses a panel button; true when the operation ended in the given hint.
+bool Press(CCardPanel &panel, int id, MsgId success, const testing_support::RecordingSink &sink, const char *what) {
+    panel.Click(id);
+    if (sink.hint == Msg(success)) return true;
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(sink.hint));
+    return false;
+}
+
+bool Send(CCardPanel &panel, int field, int button, MsgId success, const char *command,
+          const testing_support::RecordingSink &sink) {
+    panel.SetDlgItemText(field, QString::fromLatin1(command));
+    return Press(panel, button, success, sink, command);
+}
+
+bool ShootCpuCard(const QString &binDir, const QString &panelPath, const QString &dialogPath,
+                  const testing_support::RecordingSink &sink) {
+    using namespace ids::cpu_card;
+    if (!PlaceAndReopen(binDir, QStringLiteral("demo-cpu"), QStringLiteral("contact"))) return false;
+    CCpuCardDlg panel;
+    if (!panel.Create() || !Press(panel, kReset, MsgId::ResetDone, sink, "CPU card reset")) return false;
+    for (const char *command : {"00A4000C023F00", "00A4040C06F05643505501", "0084000008", "00B0950010"})
+        if (!Send(panel, kCommand, kSend, MsgId::Ok, command, sink)) return false;
+    panel.setWindowTitle(QStringLiteral("cpu-card"));
+    if (!Save(panel, panelPath)) return false;
+    CCosCommandDlg dialog(panel.Console().History(), &panel);
+    return Save(dialog, dialogPath);
+}
+
+bool ShootSam(const QString &binDir, const QString &path, const testing_support::RecordingSink &sink) {
+    using namespace ids::sam;
+    if (!PlaceAndReopen(binDir, QStringLiteral("demo-sam"), QStringLiteral("sam"))) return false;
+    CSamDlg panel(kTemplateWide);
+    if (!panel.Create()) return false;
+    panel.Click(kBaud38400);
+    if (!Press(panel, kReset, MsgId::ResetDone, sink, "SAM reset") ||
+        !Send(panel, kCommand, kSend, MsgId::SendDone, "0084000008", sink))
+        return false;
+    panel.SetDlgItemText(kKey1, QStringLiteral("0123456789ABCDEF"));
+    panel.SetDlgItemText(kKey2, QStringLiteral("FEDCBA9876543210"));
+    panel.SetDlgItemText(kData, QStringLiteral("0123456789ABCDE7"));
+    panel.Click(kEncrypt);
+    panel.setWindowTitle(QStringLiteral("sam"));
+    return Save(panel, path);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <output folder> <zh|en> <folder of libVorlix.so>\n", argv[0]);
+        return 2;
+    }
+    testing_support::UseInterfaceFont();
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const bool english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
+    const QString binDir = QString::fromLocal8Bit(argv[3]);
+    g_nLanguage = english ? 1 : 0;
+    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
+
+    QTemporaryDir bench;
+    if (!bench.isValid()) return 1;
+    qputenv("VORLIX_BENCH", bench.filePath("bench.json").toLocal8Bit());
+    platform::SetExecutableDirForTesting(bench.path()); // the histories go there too
+    if (!RunBench(binDir, {"reset"}) || !TheDriver().Bind(binDir + "/libVorlix.so")) return 1;
+
+    testing_support::RecordingHost host;
+    testing_support::RecordingSink sink;
+    host.screen = QApplication::primaryScreen()->size();
+    const bool ok = ShootCpuCard(binDir, out.filePath("cpu-card" + suffix), out.filePath("cos-command" + suffix), sink) &&
+                    ShootSam(binDir, out.filePath("sam" + suffix), sink);
+    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
+    testing_support::SetPortOpen(false);
+    TheDriver().Release();
+    for (const auto &box : host.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+    std::printf("%s\n", qPrintable(out.absolutePath()));
+    return ok ? 0 : 1;
+}
