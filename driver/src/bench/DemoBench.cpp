@@ -5,6 +5,7 @@
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/at88sc1608/At1608Layout.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
@@ -53,6 +54,9 @@ Bench demoBench() {
         bench.cards.push_back(blankCard(type, {0x24, 0xC0, 0x00, serial++}, name, Place::Shelf));
     }
     bench.cards.push_back(demoAt1608());
+    // A CPU card and a SAM with their blank file systems, for the two slots.
+    bench.cards.push_back(blankCard(kCpuCard, {0xC9, 0x0E, 0x31, 0x5A}, "demo-cpu", Place::Shelf));
+    bench.cards.push_back(blankCard(kSamCard, {0x5A, 0x4D, 0x00, 0x01}, "demo-sam", Place::Shelf));
     return bench;
 }
 

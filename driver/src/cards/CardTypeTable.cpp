@@ -3,6 +3,7 @@
 #include "driver/src/cards/at24/At24Family.h"
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
@@ -23,6 +24,8 @@ std::vector<CardTypeInfo> builtInCardTypes() {
         at24CardType(kAt24C64),
         at1608CardType(),
         shc1102CardType(),
+        cpuCardType(kCpuCard),
+        cpuCardType(kSamCard),
         labelCardType(kIcodeSli),
         labelCardType(kTagIt),
         labelCardType(kSrf55v02p),
