@@ -21,6 +21,7 @@ std::optional<Frame> Iso14443aSmartCard::onRats(const Frame &frame) {
     if (!rats || (frame.bytes[1] & 0x0F) == 0x0F) return Iso14443aPicc::activeFrame(frame);
     uint8_t parameter = frame.bytes[1];
     m_protocol.start(block::frameSize(parameter >> 4), static_cast<uint8_t>(parameter & 0x0F));
+    onProtocolStarted();
     return Frame::withCrc(ats());
 }
 

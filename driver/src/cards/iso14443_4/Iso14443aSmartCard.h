@@ -24,6 +24,8 @@ public:
     virtual std::vector<uint8_t> answer(const std::vector<uint8_t> &command) = 0;
 
 protected:
+    // RATS has started the protocol: the application starts afresh.
+    virtual void onProtocolStarted() {}
     std::optional<Frame> activeFrame(const Frame &frame) override;
     void onDeactivated() override;
 

@@ -77,6 +77,7 @@ std::optional<Frame> Iso14443bSmartCard::onAttrib(const std::vector<uint8_t> &fr
     if (cid == 0x0F) return std::nullopt; // reserved
     m_protocol.start(block::frameSize(frame[6] & 0x0F), cid);
     m_state = State::Active;
+    onProtocolStarted();
     // MBLI 0 (no limit told) and the CID; no higher layer answer.
     return Frame::standard({cid});
 }

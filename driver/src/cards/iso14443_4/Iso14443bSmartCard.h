@@ -38,6 +38,10 @@ public:
     // One command, as the reader's I-blocks carried it; its answer.
     virtual std::vector<uint8_t> answer(const std::vector<uint8_t> &command) = 0;
 
+protected:
+    // ATTRIB has started the protocol: the application starts afresh.
+    virtual void onProtocolStarted() {}
+
 private:
     enum class State { Off, Idle, ReadyRequested, ReadyDeclared, Active, Halt };
 
