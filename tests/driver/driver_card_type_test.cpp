@@ -31,12 +31,15 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
         AirInterface air = AirInterface::TypeA;
     };
     // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
-    // single and double size UIDs. The contactless CPU cards: 2 KB of EEPROM as the contact CPU card; the
-    // DESFire-class card 4 KB in units of 32 bytes and a 7-byte UID; the type B card's PUPI is 4 bytes.
+    // single and double size UIDs. The CPU card and the SAM: 2 KB of EEPROM, a 4-byte serial number. The
+    // contactless CPU cards: 2 KB of EEPROM as the contact CPU card; the DESFire-class card 4 KB in units of 32
+    // bytes and a 7-byte UID; the type B card's PUPI is 4 bytes.
     const Case cases[] = {{kMifare1K, 4, 16, 64},
                           {kMifare4K, 4, 16, 256},
                           {kUltraLight, 7, 4, 16},
                           {kShc1102, 4, 4, 16},
+                          {kCpuCard, 4, 16, 128, AirInterface::Contact},
+                          {kSamCard, 4, 16, 128, AirInterface::Contact},
                           {kTypeACpuCard, 4, 16, 128},
                           {kDesfire, 7, 32, 128},
                           {kTypeBCpuCard, 4, 16, 128, AirInterface::TypeB}};

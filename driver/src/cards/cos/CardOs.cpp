@@ -83,23 +83,33 @@ ApduResponse CardOs::process(const std::vector<uint8_t> &command) {
 
 ApduResponse CardOs::process(const Apdu &apdu) {
     if (uint16_t problem = classProblem(apdu.cla); problem != sw::kOk) return ApduResponse::status(problem);
-    // The bench file may have been changed beneath the card: what is current
-    // must still be there.
-    CosLayout cards = layout();
-    if (!cards.file(m_currentDf) || !cards.file(m_currentDf)->isDf()) m_currentDf = 0;
-    if (m_currentEf && !cards.file(*m_currentEf)) m_currentEf.reset();
+    using Handler = ApduResponse (CardOs::*)(const Apdu &);
+    Handler handler = nullptr;
     switch (apdu.ins) {
-    case kSelect: return select(apdu);
-    case kReadBinary: return readBinary(apdu);
-    case kUpdateBinary: return updateBinary(apdu);
-    case kReadRecord: return readRecord(apdu);
-    case kUpdateRecord: return updateRecord(apdu);
-    case kGetChallenge: return getChallenge(apdu);
-    case kExternalAuthenticate: return externalAuthenticate(apdu);
-    case kInternalAuthenticate: return internalAuthenticate(apdu);
-    case kVerify: return verify(apdu);
+    case kSelect: handler = &CardOs::select; break;
+    case kReadBinary: handler = &CardOs::readBinary; break;
+    case kUpdateBinary: handler = &CardOs::updateBinary; break;
+    case kReadRecord: handler = &CardOs::readRecord; break;
+    case kUpdateRecord: handler = &CardOs::updateRecord; break;
+    case kGetChallenge: handler = &CardOs::getChallenge; break;
+    case kExternalAuthenticate: handler = &CardOs::externalAuthenticate; break;
+    case kInternalAuthenticate: handler = &CardOs::internalAuthenticate; break;
+    case kVerify: handler = &CardOs::verify; break;
     default: return ApduResponse::status(sw::kUnknownInstruction);
     }
+    // The bench file may have been changed beneath the card: what is current
+    // must still be there, and without an MF no file, key or PIN is.
+    CosLayout files = layout();
+    if (!files.mf()) {
+        m_currentDf = 0;
+        m_currentEf.reset();
+        if (apdu.ins != kGetChallenge) return ApduResponse::status(sw::kFileNotFound);
+    } else {
+        std::optional<CosFile> df = files.file(m_currentDf);
+        if (!df || !df->isDf()) m_currentDf = 0;
+        if (m_currentEf && !files.file(*m_currentEf)) m_currentEf.reset();
+    }
+    return (this->*handler)(apdu);
 }
 
 // ---- SELECT
