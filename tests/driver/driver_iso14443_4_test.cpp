@@ -150,6 +150,61 @@ TEST_F(DriverTypeASmartCard, ACardWithoutTheProtocolIsNotActivated) {
     EXPECT_EQ(field.command(hex(kSelectMf), answer), Status::NoCard);
 }
 
+// A type A card that answers RATS with a short ATS and then each block with
+// the next of its scripted answers (silence when none is left), noting what
+// the reader sent: to see the reader keep the protocol's rules with a card
+// that asks for time or breaks them.
+class ScriptedCard : public Iso14443aPicc {
+public:
+    using Iso14443aPicc::Iso14443aPicc;
+    std::vector<std::string> script, heard;
+
+protected:
+    std::optional<Frame> activeFrame(const Frame &frame) override {
+        std::string block = toHex(std::vector<uint8_t>(frame.bytes.begin(), frame.bytes.end() - 2));
+        if (block.substr(0, 2) == "E0") return Frame::withCrc(hex("0575778102")); // FSCI 5
+        heard.push_back(block);
+        if (script.empty()) return std::nullopt;
+        std::string next = script.front();
+        script.erase(script.begin());
+        return Frame::withCrc(hex(next));
+    }
+};
+
+TEST(DriverBlockLink, TheReaderKeepsTheRulesWithACardThatAsksForTimeOrBreaksThem) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> script;
+        Status status;
+        const char *answer;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"an answer", {"029000"}, Status::Ok, "9000", {"0200B0"}},
+        {"S(WTX) is granted as asked, then the answer comes", {"F201", "029000"}, Status::Ok, "9000",
+         {"0200B0", "F201"}},
+        {"a chained answer is fetched with R(ACK)", {"1290", "0300"}, Status::Ok, "9000", {"0200B0", "A3"}},
+        {"an I-block with the reader's other number", {"039000"}, Status::Refused, "", {"0200B0"}},
+        {"an R(ACK) where the answer is due", {"A2"}, Status::Refused, "", {"0200B0"}},
+        {"silence", {}, Status::NoCard, "", {"0200B0"}},
+    };
+    for (const Case &c : cases) {
+        CardRecord record = blankCard(kTypeACpuCard, hex("3B8E217D"), "scripted", Place::Field);
+        TypeAField field;
+        ScriptedCard &card = driver_test::aloneInField<ScriptedCard>(field, record);
+        std::vector<uint8_t> uid, ats, answer;
+        ASSERT_EQ(field.activate(Iso14443aPicc::kReqA, uid, ats), Status::Ok) << c.what;
+        card.script = c.script;
+        EXPECT_EQ(field.command(hex("00B0"), answer), c.status) << c.what;
+        EXPECT_EQ(toHex(answer), c.answer) << c.what;
+        EXPECT_EQ(card.heard, c.heard) << c.what;
+        if (c.status != Status::Ok) {
+            card.script = {"029000"};
+            EXPECT_EQ(field.command(hex("00B0"), answer), Status::NoCard) << c.what << ": the link has ended";
+        }
+    }
+}
+
 // Type B: cards in a field of their own.
 class DriverTypeBSmartCard : public ::testing::Test {
 protected:
