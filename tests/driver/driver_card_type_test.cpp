@@ -142,8 +142,8 @@ using namespace vorlix;
 
 TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
     Bench bench = demoBench();
-    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kCpuCard, kSamCard, kTypeACpuCard, kDesfire,
-                          kTypeBCpuCard}) {
+    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kCpuCard, kSamCard, kTypeACpuCard,
+                          kDesfire, kTypeBCpuCard}) {
         auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
                                    [&](const CardRecord &card) { return card.type == type; });
         EXPECT_EQ(count, 1) << type.name();

@@ -207,8 +207,8 @@ TEST_F(DriverDesfire, TheDirectoriesHaveTheirLimits) {
     // The memory: a file as large as the free memory fits; then no byte more.
     EXPECT_EQ(send("5A010000"), "00");
     uint32_t free = DesfireLayout(m_record.memory).freeMemory();
-    std::vector<uint8_t> create{0xCD, 0x07, 0x00, 0xEE, 0xEE, static_cast<uint8_t>(free), static_cast<uint8_t>(free >> 8),
-                                0x00};
+    std::vector<uint8_t> create{0xCD, 0x07, 0x00, 0xEE, 0xEE, static_cast<uint8_t>(free),
+                                static_cast<uint8_t>(free >> 8), 0x00};
     EXPECT_EQ(send(toHex(create)), "00");
     EXPECT_EQ(send("6E"), "00000000");
     EXPECT_EQ(send("CD0800EEEE010000"), "0E") << "out of EEPROM";

@@ -23,13 +23,15 @@ using nlohmann::json;
 
 std::string hexOf(const unsigned char *data, size_t size) {
     std::ostringstream out;
-    for (size_t i = 0; i < size; ++i) out << std::uppercase << std::hex << std::setw(2) << std::setfill('0') << int(data[i]);
+    for (size_t i = 0; i < size; ++i)
+        out << std::uppercase << std::hex << std::setw(2) << std::setfill('0') << int(data[i]);
     return out.str();
 }
 
 std::vector<unsigned char> bytesOf(const std::string &hex) {
     std::vector<unsigned char> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -56,7 +58,7 @@ protected:
         ASSERT_EQ(rf_close_com(), 0);
         json j = benchJson();
         for (json &card : j["cards"])
-            if (card["place"] == "field" || card["name"] == name) card["place"] = card["name"] == name ? "field" : "shelf";
+            card["place"] = card["name"] == name ? "field" : card["place"] == "field" ? "shelf" : card["place"];
         std::ofstream(bench()) << j.dump(2);
         ASSERT_EQ(rf_init_com(0, 14400), 0);
     }
