@@ -98,9 +98,10 @@ ApduResponse CardOs::process(const Apdu &apdu) {
     default: return ApduResponse::status(sw::kUnknownInstruction);
     }
     // The bench file may have been changed beneath the card: what is current
-    // must still be there, and without an MF no file, key or PIN is.
+    // must still be there, and in a memory of no known layout no file, key
+    // or PIN is.
     CosLayout files = layout();
-    if (!files.mf()) {
+    if (!files.recognised()) {
         m_currentDf = 0;
         m_currentEf.reset();
         if (apdu.ins != kGetChallenge) return ApduResponse::status(sw::kFileNotFound);
