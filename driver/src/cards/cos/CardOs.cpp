@@ -210,8 +210,8 @@ std::vector<uint8_t> CardOs::fileControl(const CosFile &file, uint8_t templateTa
     case FileKind::Df: appendTlv(inner, 0x82, {0x38}); break;
     case FileKind::Transparent: appendTlv(inner, 0x82, {0x01}); break;
     default: // descriptor, data coding, maximum record size, number of records
-        appendTlv(inner, 0x82,
-                  {static_cast<uint8_t>(file.kind), 0x21, 0x00, file.recordLength, static_cast<uint8_t>(file.records())});
+        appendTlv(inner, 0x82, {static_cast<uint8_t>(file.kind), 0x21, 0x00, file.recordLength,
+                                static_cast<uint8_t>(file.records())});
         break;
     }
     appendTlv(inner, 0x83, be16(file.id));
