@@ -45,7 +45,8 @@
  * activated is deselected first. rf_atqb (mode 0 REQB, 1 WUPB) answers the
  * 12-byte ATQB: 50h, the 4-byte PUPI, application data, protocol
  * information; several cards are told apart by slots, and the card of the
- * ATQB is the one the next rf_cos_command activates (ATTRIB).
+ * ATQB is the one the next rf_cos_command activates (ATTRIB). A card still
+ * activated is deselected first here too (so REQB no longer finds it).
  * rf_cos_command sends one command (any length, none included) to the
  * activated card of the protocol rf_init_type chose and returns the card's
  * whole answer (for a CPU card its data and SW1 SW2; for the DESFire-class

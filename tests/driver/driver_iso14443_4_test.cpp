@@ -291,6 +291,9 @@ TEST_F(DriverTypeBSmartCard, TheReaderAttribsOnTheFirstCommandAndDeselects) {
     ASSERT_EQ(m_field.request(false, next), Status::Ok);
     EXPECT_NE(toHex(next), toHex(atqb));
     ASSERT_EQ(m_field.command(hex(kSelectMf), answer), Status::Ok);
+    EXPECT_EQ(m_field.request(false, next), Status::NoCard) << "a new request deselects the active card: both halted";
+    EXPECT_EQ(m_field.request(true, next), Status::Ok) << "WUPB wakes them";
+    ASSERT_EQ(m_field.command(hex(kSelectMf), answer), Status::Ok);
     m_field.switchOff();
     EXPECT_EQ(m_field.command(hex(kSelectMf), answer), Status::NoCard) << "no carrier, no session";
 }
