@@ -107,6 +107,10 @@ TEST_F(DriverTypeASmartCard, CommandsAndAnswersAreChainedAsTheFrameSizesRequire)
     EXPECT_EQ(send(std::string("02") + kReadEf0001), "12" + kEf0001Answer.substr(0, 26));
     EXPECT_EQ(send("A3"), "13" + kEf0001Answer.substr(26, 26));
     EXPECT_EQ(send("A2"), "02" + kEf0001Answer.substr(52));
+    // A new command in the middle of a chained answer drops what was left of it.
+    EXPECT_EQ(send(std::string("03") + kReadEf0001), "13" + kEf0001Answer.substr(0, 26));
+    EXPECT_EQ(send(std::string("02") + kSelectMf), "029000");
+    EXPECT_EQ(send("A3"), "-") << "nothing is chained any more";
 }
 
 TEST_F(DriverTypeASmartCard, TheReaderActivatesChainsAndDeselects) {
