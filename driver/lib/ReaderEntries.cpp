@@ -1,8 +1,9 @@
 // The entry points of the reader itself, of the ISO 14443-A cards it models
-// (SHC1102 included), of the ISO 14443-B memory cards (AT88RF020, TRH1064)
-// and the short-range chips (SR176, SRIX4K), of the ISO 15693 labels
-// (SRF55VxxP included), the requests of its other front ends (type B, the
-// contact slot and the SAM slot) and the functions of the contact memory cards (AT24Cxx, AT88SC1608),
+// (SHC1102 included), of the ISO 14443-4 smart cards of both types, of the
+// ISO 14443-B memory cards (AT88RF020, TRH1064) and the short-range chips
+// (SR176, SRIX4K), of the ISO 15693 labels (SRF55VxxP included), the requests
+// of its other front ends (type B, the contact slot and the SAM slot) and the
+// functions of the contact memory cards (AT24Cxx, AT88SC1608),
 // each handing its arguments to the virtual reader.
 #include "driver/lib/TheReader.h"
 #include "driver/src/common/DesCipher.h"
@@ -16,6 +17,7 @@ using vorlix::theMemoryCards;
 using vorlix::theReader;
 using vorlix::theShortRange;
 using vorlix::theSlots;
+using vorlix::theSmartCards;
 using vorlix::theTypeA;
 using vorlix::theTypeB;
 using vorlix::theTypeBMemory;
@@ -194,6 +196,21 @@ int VORLIX_API rf_srix4k_getuid(int icdev, unsigned char *uid, unsigned char *le
 int VORLIX_API rf_srix4k_writelockreg(int icdev, unsigned char lockreg) {
     return code(theShortRange().srix4kWriteLockRegister(icdev, lockreg));
 }
+int VORLIX_API rf_typea_rst(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
+    return code(theSmartCards().typeAReset(icdev, mode, data, len));
+}
+
+// The same activation: the answer starts with the card's 7-byte UID.
+int VORLIX_API rf_DESFire_rst(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
+    return code(theSmartCards().typeAReset(icdev, mode, data, len));
+}
+
+int VORLIX_API rf_cos_command(int icdev, const unsigned char *cmd, int cmdlen, unsigned char *resp,
+                              unsigned char *len) {
+    return code(theSmartCards().command(icdev, cmd, cmdlen, resp, len));
+}
+
+int VORLIX_API rf_cl_deselect(int icdev) { return code(theSmartCards().deselect(icdev)); }
 
 int VORLIX_API ISO15693_Inventorys(int icdev, unsigned char *data, unsigned char *len) {
     return code(theVicinity().inventory(icdev, data, len));

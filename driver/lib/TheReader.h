@@ -4,6 +4,7 @@
 #include "driver/src/air/MemoryCardFunctions.h"
 #include "driver/src/air/ShortRangeFunctions.h"
 #include "driver/src/air/SlotFunctions.h"
+#include "driver/src/air/SmartCardFunctions.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/air/TypeBFunctions.h"
 #include "driver/src/air/TypeBMemoryFunctions.h"
@@ -19,6 +20,7 @@ TypeBMemoryFunctions &theTypeBMemory();
 ShortRangeFunctions &theShortRange();
 VicinityFunctions &theVicinity();
 SlotFunctions &theSlots();
+SmartCardFunctions &theSmartCards();
 MemoryCardFunctions &theMemoryCards();
 
 } // namespace vorlix

@@ -10,10 +10,13 @@
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/cards/at88rf020/At88rf020Family.h"
 #include "driver/src/cards/cpu/CpuCardFamily.h"
+#include "driver/src/cards/desfire/DesfireFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/shortrange/ShortRangeFamily.h"
 #include "driver/src/cards/trh1064/Trh1064Family.h"
+#include "driver/src/cards/typeacpu/TypeACpuFamily.h"
+#include "driver/src/cards/typebcpu/TypeBCpuFamily.h"
 
 #include <algorithm>
 
@@ -33,7 +36,9 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
     // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
     // single and double size UIDs. AT88RF020: a 4-byte PUPI, 32 pages of 8; SR176: 16 blocks of 2, SRIX4K: 128
     // blocks of 4 and block 255, both with a 64-bit UID; TRH1064: 8-byte serial, 64 bytes kept as 8 units of 8.
-    // The CPU card and the SAM: 2 KB of EEPROM, a 4-byte serial number.
+    // The CPU card and the SAM: 2 KB of EEPROM, a 4-byte serial number. The
+    // contactless CPU cards: 2 KB of EEPROM as the contact CPU card; the DESFire-class card 4 KB in units of 32
+    // bytes and a 7-byte UID; the type B card's PUPI is 4 bytes.
     const Case cases[] = {{kMifare1K, 4, 16, 64},
                           {kMifare4K, 4, 16, 256},
                           {kUltraLight, 7, 4, 16},
@@ -43,7 +48,10 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
                           {kSrix4k, 8, 4, 129, AirInterface::TypeB},
                           {kTrh1064, 8, 8, 8, AirInterface::TypeB},
                           {kCpuCard, 4, 16, 128, AirInterface::Contact},
-                          {kSamCard, 4, 16, 128, AirInterface::Contact}};
+                          {kSamCard, 4, 16, 128, AirInterface::Contact},
+                          {kTypeACpuCard, 4, 16, 128},
+                          {kDesfire, 7, 32, 128},
+                          {kTypeBCpuCard, 4, 16, 128, AirInterface::TypeB}};
     for (const Case &c : cases) {
         const CardTypeInfo *info = findCardType(c.type);
         ASSERT_TRUE(info) << c.type.name();
@@ -144,7 +152,7 @@ using namespace vorlix;
 TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
     Bench bench = demoBench();
     for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kAt88rf020, kSr176, kSrix4k, kTrh1064,
-                          kCpuCard, kSamCard}) {
+                          kCpuCard, kSamCard, kTypeACpuCard, kDesfire, kTypeBCpuCard}) {
         auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
                                    [&](const CardRecord &card) { return card.type == type; });
         EXPECT_EQ(count, 1) << type.name();

@@ -274,9 +274,14 @@ TEST(DriverCardOsImage, ADamagedImageHidesItsFilesButNeverReadsOutsideTheCard) {
     memory[ef0001 + 6] = 0x00;
     memory[ef0001 + 1] = 0x05;                           // its DF comes after it
     EXPECT_FALSE(layout.childWithId(0, 0x0001));
-    memory[kHeaderSize + 1] = 0x00;                      // the MF claims a parent
+    memory[0] = 0x02;                                    // a format the card does not know
     EXPECT_FALSE(layout.recognised());
     CardOs os(memory, &countingChallenge);
+    EXPECT_EQ(toHex(os.process(hex("00A4000C023F00")).bytes()), "6A82");
+    memory[0] = kFormat;
+    EXPECT_EQ(toHex(os.process(hex("00A4000C023F00")).bytes()), "9000");
+    memory[kHeaderSize + 1] = 0x00;                      // the MF claims a parent
+    EXPECT_FALSE(layout.recognised());
     EXPECT_EQ(toHex(os.process(hex("00A4000C023F00")).bytes()), "6A82");
     memory.assign(8, 0x01);                              // shorter than the header
     EXPECT_FALSE(layout.recognised());

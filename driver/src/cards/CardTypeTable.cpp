@@ -4,11 +4,14 @@
 #include "driver/src/cards/at88rf020/At88rf020Family.h"
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/desfire/DesfireFamily.h"
 #include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
 #include "driver/src/cards/shortrange/ShortRangeFamily.h"
 #include "driver/src/cards/trh1064/Trh1064Family.h"
+#include "driver/src/cards/typeacpu/TypeACpuFamily.h"
+#include "driver/src/cards/typebcpu/TypeBCpuFamily.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -27,6 +30,9 @@ std::vector<CardTypeInfo> builtInCardTypes() {
         at24CardType(kAt24C64),
         at1608CardType(),
         shc1102CardType(),
+        typeACpuCardType(),
+        desfireCardType(),
+        typeBCpuCardType(),
         cpuCardType(kCpuCard),
         cpuCardType(kSamCard),
         labelCardType(kIcodeSli),

@@ -29,7 +29,8 @@ std::string number(uint8_t value) {
 
 // A DF name in hex, and as text too when it is printable.
 std::string nameText(const std::vector<uint8_t> &name) {
-    bool printable = !name.empty() && std::all_of(name.begin(), name.end(), [](uint8_t c) { return c >= 0x20 && c < 0x7F; });
+    auto printableChar = [](uint8_t c) { return c >= 0x20 && c < 0x7F; };
+    bool printable = !name.empty() && std::all_of(name.begin(), name.end(), printableChar);
     return toHex(name) + (printable ? " \"" + std::string(name.begin(), name.end()) + "\"" : "");
 }
 
