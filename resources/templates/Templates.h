@@ -10,6 +10,9 @@
     X(100) /* about box */                       \
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
+    X(136) /* ISO 14443-4 CPU cards */           \
+    X(138) /* ISO 14443-4 CPU cards, 800 px */   \
+    X(139) /* ISO 14443-4 CPU cards, 640 px */   \
     X(143) /* Mifare UltraLight */               \
     X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
     X(150) /* AT24Cxx memory cards */            \
