@@ -1,0 +1,17 @@
+// Template 137: the COS command dialog. The commands sent before fill the
+// list; the two buttons sit under its right edge.
+#include "resources/templates/Templates.h"
+#include "resources/templates/ids/T137_CosCommandIds.h"
+
+using namespace ids::cos_command;
+
+const DialogTemplate &Template137() {
+    static const DialogTemplate t{
+        kTemplate, 240, 170,
+        {
+            {kHistory, CtlKind::ResultList, 7, 7, 226, 134, ""},
+            {kClearHistory, CtlKind::Button, 112, 148, 64, 16, "清除COS命令"},
+            {kExit, CtlKind::Button, 181, 148, 52, 16, "退出"},
+        }};
+    return t;
+}

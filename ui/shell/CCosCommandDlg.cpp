@@ -1,0 +1,53 @@
+#include "ui/shell/CCosCommandDlg.h"
+
+#include "app/Settings.h"
+#include "resources/templates/ids/T137_CosCommandIds.h"
+#include "ui/shell/CCommandHistory.h"
+#include "ui/shell/CResultList.h"
+
+#include <QPushButton>
+
+using namespace ids::cos_command;
+
+CCosCommandDlg::CCosCommandDlg(CCommandHistory &history, QWidget *owner)
+    : TemplateDialog(kTemplate, owner), m_history(history) {
+    ApplyCaptions();
+    FillList();
+    if (auto *clear = Item<QPushButton>(kClearHistory))
+        connect(clear, &QPushButton::clicked, this, &CCosCommandDlg::OnClearHistory);
+    if (auto *exit = Item<QPushButton>(kExit)) connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    if (CResultList *list = List())
+        connect(list, &CResultList::LineDoubleClicked, this, &CCosCommandDlg::OnCommandPicked);
+}
+
+CResultList *CCosCommandDlg::List() const { return Item<CResultList>(kHistory); }
+
+void CCosCommandDlg::Click(int id) {
+    if (auto *b = Item<QPushButton>(id)) b->click();
+}
+
+void CCosCommandDlg::ApplyCaptions() {
+    const auto text = [](int slot) { return QString::fromUtf8(kCaptions[kCaptionCount * g_nLanguage + slot]); };
+    setWindowTitle(text(kCapTitle));
+    if (auto *b = Item<QPushButton>(kClearHistory)) b->setText(text(kCapClearHistory));
+    if (auto *b = Item<QPushButton>(kExit)) b->setText(text(kCapExit));
+}
+
+// The list's rows are 18 pixels high by its own drawing; it gets the
+// entries in the order they were sent.
+void CCosCommandDlg::FillList() {
+    CResultList *list = List();
+    if (list == nullptr) return;
+    for (int i = 0; i < m_history.GetCount(); ++i) list->addItem(QString::fromLatin1(*m_history.GetAt(i)));
+    list->clearSelection();
+}
+
+void CCosCommandDlg::OnClearHistory() {
+    m_history.Clear();
+    if (CResultList *list = List()) list->ClearLines();
+}
+
+void CCosCommandDlg::OnCommandPicked(const QString &text) {
+    emit CommandPicked(text);
+    accept();
+}
