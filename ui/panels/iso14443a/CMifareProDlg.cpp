@@ -16,18 +16,23 @@ namespace {
 constexpr reader::FieldWaits kFieldWaits{20, 20, 0};
 constexpr int kResetAttempts = 3;
 constexpr int kFrameMargin = 50;
+const QString kHistoryFile = QStringLiteral("cosbooks.j");
 } // namespace
 
 CMifareProDlg::CMifareProDlg(int cardCode, int templateId, QWidget *parent)
-    : CCardPanel(templateId, parent), m_cardCode(cardCode) {}
+    : CCardPanel(templateId, parent), m_cardCode(cardCode),
+      m_console(*this, {kCommand, kPickCommand, kResults, kClear}, kHistoryFile) {}
 
 bool CMifareProDlg::IsMifarePro() const { return m_cardCode == Code(CardCode::MifarePro); }
 
 bool CMifareProDlg::IsTypeB() const { return m_cardCode == Code(CardCode::SmartCard); }
 
+bool CMifareProDlg::IsDesfire() const { return m_cardCode == Code(CardCode::MifareDesfire); }
+
 void CMifareProDlg::OnInitDialog() {
     ApplyCaptions();
     ShowControlsForCard();
+    m_console.Init();
     MakeGroupFrame(kInfoGroup);
     SetScrollHeight(GroupFrames().back().Rect().bottom() + 1 + kFrameMargin);
 }
@@ -60,7 +65,9 @@ void CMifareProDlg::ShowControlsForCard() {
 }
 
 void CMifareProDlg::OnCommand(int id) {
+    if (m_console.OnCommand(id)) return;
     switch (id) {
+    case kSend: return OnSend();
     case kReset: return OnReset();
     case kResetIdle: return IsMifarePro() ? OnResetIdle() : void();
     case kDeselect: return IsMifarePro() ? OnDeselect() : void();
@@ -91,7 +98,7 @@ bool CMifareProDlg::ResetTypeA(DeviceOp &op) {
     unsigned char answer[reader::kAnswerBufferSize] = {};
     unsigned char length = 0;
     const auto all = static_cast<unsigned char>(reader::Request::All);
-    const bool desfire = m_cardCode == Code(CardCode::MifareDesfire);
+    const bool desfire = IsDesfire();
     const bool ok = desfire ? op.call<&CReaderDriver::rf_DESFire_rst>(kDev, all, answer, &length)
                             : op.call<&CReaderDriver::rf_typea_rst>(kDev, all, answer, &length);
     if (!ok) return false;
@@ -135,4 +142,10 @@ void CMifareProDlg::OnDeselect() {
     if (!op.started()) return;
     if (!op.call<&CReaderDriver::rf_cl_deselect>(kDev)) return;
     op.succeed(MsgId::Ok);
+}
+
+// A DESFire command may be of any length, even empty (its native commands
+// are a single byte); the other cards take ISO 7816 APDUs of 5 bytes or more.
+void CMifareProDlg::OnSend() {
+    m_console.Send<&CReaderDriver::rf_cos_command>(MsgId::SendDone, IsDesfire() ? 0 : CosConsole::kMinCommandBytes);
 }

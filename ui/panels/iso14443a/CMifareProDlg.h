@@ -7,6 +7,7 @@
 
 #include "resources/templates/ids/T136_MifareProIds.h"
 #include "ui/shell/CCardPanel.h"
+#include "ui/shell/CosConsole.h"
 
 class DeviceOp;
 
@@ -18,6 +19,8 @@ public:
     explicit CMifareProDlg(int cardCode, int templateId = ids::mifare_pro::kTemplate, QWidget *parent = nullptr);
 
     int CardCode() const { return m_cardCode; }
+    // The commands sent, kept in "cosbooks.j" beside the program for all three codes.
+    const CCommandHistory &History() const { return m_console.History(); }
 
 protected:
     void OnInitDialog() override;
@@ -26,6 +29,7 @@ protected:
 private:
     bool IsMifarePro() const;
     bool IsTypeB() const;
+    bool IsDesfire() const;
     void ApplyCaptions();
     void ShowControlsForCard();
     void EmptyResetFields();
@@ -35,6 +39,8 @@ private:
     void ShowTypeAAnswer(const QByteArray &answer, int serialLength);
     void OnResetIdle();
     void OnDeselect();
+    void OnSend();
 
     int m_cardCode;
+    CosConsole m_console;
 };

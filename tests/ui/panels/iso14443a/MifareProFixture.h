@@ -2,13 +2,17 @@
 // driver: the three activation entries answer from scripted answers and a
 // queue of statuses (one per call, 0 once the queue is empty), and the
 // recording host and sink watch the operations. The port is open unless a
-// test closes it.
+// test closes it; the program's folder, where the command history is kept,
+// is a temporary one.
 #pragma once
 
 #include "PanelFixture.h"
+#include "platform/Paths.h"
 #include "resources/templates/ids/T136_MifareProIds.h"
 #include "ui/panels/iso14443a/CMifareProDlg.h"
 #include "ui/shell/CardTypes.h"
+
+#include <QTemporaryDir>
 
 #include <deque>
 #include <map>
@@ -28,6 +32,8 @@ protected:
     void SetUp() override {
         g_nLanguage = 0;
         SetPortOpen(true);
+        ASSERT_TRUE(programDir.isValid());
+        platform::SetExecutableDirForTesting(programDir.path());
         Script<&CReaderDriver::rf_typea_rst>("rf_typea_rst");
         Script<&CReaderDriver::rf_DESFire_rst>("rf_DESFire_rst");
         Script<&CReaderDriver::rf_atqb>("rf_atqb");
@@ -35,7 +41,10 @@ protected:
     void TearDown() override {
         dlg.reset();
         SetPortOpen(false);
+        platform::SetExecutableDirForTesting(QString());
+        g_nLanguage = 0;
     }
+    QString HistoryFile() const { return programDir.filePath("cosbooks.j"); }
 
     // A new panel for the code, the calls and the host's records forgotten.
     void Open(CardCode code, int templateId = ids::mifare_pro::kTemplate) {
@@ -59,6 +68,7 @@ protected:
         return n;
     }
 
+    QTemporaryDir programDir;
     RecordingHost host;
     RecordingSink sink;
     ScriptedDriver drv;

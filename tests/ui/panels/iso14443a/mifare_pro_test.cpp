@@ -1,12 +1,18 @@
 // The ISO 14443-4 CPU card panel on a scripted driver, for its three card
 // codes: the controls each code shows, the three template sizes, captions,
-// and the activations (reset with its attempts, idle reset, deselect).
+// the activations (reset with its attempts, idle reset, deselect), and
+// sending commands with their history.
 #include "MifareProFixture.h"
 #include "resources/templates/DialogTemplate.h"
 #include "ui/panels/iso14443a/CpuCardAnswers.h"
+#include "support/ResultListClicks.h"
+#include "ui/shell/CCosCommandDlg.h"
 #include "ui/shell/CResultList.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QGroupBox>
+#include <QTimer>
 #include <QRadioButton>
 
 using namespace testing_support;
@@ -122,7 +128,7 @@ TEST_F(MifareProLayoutTest, TheThreeTemplatesHoldTheSameControlsInThreeSizes) {
     }
 }
 
-TEST(MifareProCaptionTest, CaptionsInBothLanguagesAndTheResetCaptionOfEachCode) {
+TEST_F(MifareProLayoutTest, CaptionsInBothLanguagesAndTheResetCaptionOfEachCode) {
     struct Case {
         int id;
         const char *chinese;
@@ -143,16 +149,14 @@ TEST(MifareProCaptionTest, CaptionsInBothLanguagesAndTheResetCaptionOfEachCode) 
     for (int lang : {0, 1}) {
         g_nLanguage = lang;
         for (const CodeCase &r : resets) {
-            CMifareProDlg dlg(Code(r.code));
-            ASSERT_TRUE(dlg.Create());
+            Open(r.code);
             for (const Case &c : common)
-                EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese)) << c.id;
-            EXPECT_EQ(dlg.GetDlgItemText(kReset), QString::fromUtf8(lang ? r.english : r.chinese)) << Code(r.code);
-            ASSERT_EQ(dlg.GroupFrames().size(), 1u);
-            EXPECT_EQ(dlg.GroupFrames().front().Caption(), lang ? "Information" : "数据信息");
+                EXPECT_EQ(Text(c.id), QString::fromUtf8(lang ? c.english : c.chinese)) << c.id;
+            EXPECT_EQ(Text(kReset), QString::fromUtf8(lang ? r.english : r.chinese)) << Code(r.code);
+            ASSERT_EQ(dlg->GroupFrames().size(), 1u);
+            EXPECT_EQ(dlg->GroupFrames().front().Caption(), lang ? "Information" : "数据信息");
         }
     }
-    g_nLanguage = 0;
 }
 
 // ---- reset ------------------------------------------------------------------
@@ -332,6 +336,158 @@ TEST_F(MifareProResetTest, TheMifareProButtonsDoNothingForTheOtherCodes) {
         dlg->Click(kDeselect);
         EXPECT_TRUE(drv.calls.empty()) << Code(code);
     }
+}
+
+// ---- send ----------------------------------------------------------------------
+
+class MifareProSendTest : public MifareProFixture {
+protected:
+    void SetUp() override {
+        MifareProFixture::SetUp();
+        drv.on<&CReaderDriver::rf_cos_command>(
+            [this](int, const unsigned char *cmd, int cmdlen, unsigned char *resp, unsigned char *len) {
+                sent.push_back(QByteArray(reinterpret_cast<const char *>(cmd), cmdlen));
+                if (cosStatus != 0) return cosStatus;
+                std::copy(response.begin(), response.end(), resp);
+                *len = static_cast<unsigned char>(response.size());
+                return 0;
+            });
+    }
+    CResultList &Results() const { return *dlg->Item<CResultList>(kResults); }
+    QStringList Lines() const {
+        QStringList out;
+        for (int i = 0; i < Results().LineCount(); ++i) out << Results().LineAt(i);
+        return out;
+    }
+    QStringList HistoryLines() const {
+        QStringList out;
+        for (int i = 0; i < dlg->History().GetCount(); ++i) out << QString::fromLatin1(*dlg->History().GetAt(i));
+        return out;
+    }
+    void Send(const QString &command) {
+        Type(kCommand, command);
+        dlg->Click(kSend);
+    }
+
+    std::vector<QByteArray> sent;
+    QByteArray response = Bytes({0x6F, 0x10, 0x84, 0x90, 0x00});
+    int cosStatus = 0;
+};
+
+TEST_F(MifareProSendTest, TheShortestCommandSentDependsOnTheCard) {
+    struct Case {
+        CardCode code;
+        QString command;
+        bool sent;
+    };
+    const Case cases[] = {
+        {CardCode::MifarePro, "00A4000002", true},   {CardCode::MifarePro, "00A40000", false},
+        {CardCode::SmartCard, "00A4000002", true},   {CardCode::SmartCard, "00A40000", false},
+        {CardCode::SmartCard, "", false},            {CardCode::MifareDesfire, "00A40000", true},
+        {CardCode::MifareDesfire, "60", true},       {CardCode::MifareDesfire, "", true},
+        {CardCode::MifarePro, "00a4000002", true},    {CardCode::SmartCard, "00B0000004000102", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Code(c.code));
+        SCOPED_TRACE(c.command.toStdString());
+        Open(c.code);
+        sent.clear();
+        sink.hint.clear();
+        Send(c.command);
+        const QByteArray bytes = QByteArray::fromHex(c.command.toLatin1());
+        if (c.sent) {
+            EXPECT_TRUE(host.boxes.empty());
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], bytes);
+            EXPECT_EQ(ArgsOf("rf_cos_command"), (Args{0, bytes.size()}));
+            EXPECT_EQ(HistoryLines(), QStringList{QString::fromLatin1(bytes.toHex().toUpper())});
+            EXPECT_EQ(Lines(), QStringList{"6F10849000"});
+            EXPECT_EQ(sink.hint, Msg(MsgId::SendDone));
+        } else {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, Msg(MsgId::CosTooShort));
+            EXPECT_EQ(host.boxes[0].caption, "error");
+            EXPECT_EQ(host.boxes[0].style, unsigned{platform::MB_ICONERROR});
+            EXPECT_TRUE(drv.calls.empty());
+            EXPECT_EQ(dlg->History().GetCount(), 0) << "a refused command is not remembered";
+            EXPECT_EQ(Results().LineCount(), 0);
+            EXPECT_EQ(sink.hint, "");
+        }
+        // Leaving the panel must not carry this case's history into the next.
+        dlg.reset();
+        QFile::remove(HistoryFile());
+    }
+}
+
+TEST_F(MifareProSendTest, EachAnswerIsANewSelectedLineAndTheSameCommandIsRememberedOnce) {
+    Open(CardCode::MifarePro);
+    Send("00A4000002");
+    response = {};
+    Send("00A4000002");
+    response = Bytes({0x90, 0x00});
+    Send("00B0000004");
+    EXPECT_EQ(Lines(), QStringList({"6F10849000", "", "9000"}));
+    ASSERT_EQ(Results().selectedItems().size(), 1);
+    EXPECT_EQ(Results().row(Results().selectedItems()[0]), 2);
+    EXPECT_EQ(HistoryLines(), QStringList({"00A4000002", "00B0000004"}));
+    dlg->Click(kClear);
+    EXPECT_EQ(Results().LineCount(), 0);
+    EXPECT_EQ(HistoryLines(), QStringList({"00A4000002", "00B0000004"})) << "clearing the answers keeps the history";
+}
+
+TEST_F(MifareProSendTest, AFailedCommandIsRememberedAndLeavesTheAnswersAlone) {
+    Open(CardCode::SmartCard);
+    Send("00A4000002");
+    cosStatus = 0x6A;
+    Send("00B0000004");
+    EXPECT_EQ(sink.hint, ErrorHint(0x6A, "rf_cos_command"));
+    EXPECT_EQ(sink.logNames(), QStringList{"rf_cos_command"});
+    EXPECT_EQ(Lines(), QStringList{"6F10849000"});
+    EXPECT_EQ(HistoryLines(), QStringList({"00A4000002", "00B0000004"}));
+}
+
+TEST_F(MifareProSendTest, WithThePortClosedNothingIsSentOrRemembered) {
+    Open(CardCode::MifareDesfire);
+    SetPortOpen(false);
+    Send("60");
+    EXPECT_EQ(sink.hint, "Error: " + Msg(MsgId::PortNotOpen));
+    EXPECT_TRUE(drv.calls.empty());
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(dlg->History().GetCount(), 0);
+}
+
+TEST_F(MifareProSendTest, TheHistoryOutlivesThePanelUnderAnyOfItsCodes) {
+    Open(CardCode::MifarePro);
+    Send("00A4000002");
+    Send("00B0000004");
+    dlg.reset(); // the card type changes: the panel goes and saves its history
+    ASSERT_TRUE(QFile::exists(HistoryFile()));
+    for (CardCode code : {CardCode::SmartCard, CardCode::MifareDesfire, CardCode::MifarePro}) {
+        Open(code);
+        EXPECT_EQ(HistoryLines(), QStringList({"00A4000002", "00B0000004"})) << Code(code);
+    }
+    Send("80CA9F7F00");
+    dlg.reset();
+    Open(CardCode::SmartCard);
+    EXPECT_EQ(HistoryLines(), QStringList({"00A4000002", "00B0000004", "80CA9F7F00"}));
+}
+
+TEST_F(MifareProSendTest, APickedCommandFillsTheCommandFieldWithoutSending) {
+    Open(CardCode::MifarePro);
+    Send("00A4000002");
+    Send("00B0000004");
+    drv.clearCalls();
+    Type(kCommand, "");
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CCosCommandDlg *>(QApplication::activeModalWidget());
+        dialogSeen = dialog != nullptr;
+        if (dialog) DoubleClickRow(*dialog->List(), 0);
+    });
+    dlg->Click(kPickCommand);
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(Text(kCommand).toUpper(), "00A4000002");
+    EXPECT_TRUE(drv.calls.empty());
 }
 
 } // namespace
