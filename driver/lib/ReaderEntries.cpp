@@ -1,5 +1,5 @@
 // The entry points of the reader itself, of the ISO 14443-A cards it models
-// (SHC1102 included), of the ISO 15693 labels (SRF55VxxP included), the
+// (SHC1102 included), of the ISO 14443-4 smart cards of both types, of the ISO 15693 labels (SRF55VxxP included), the
 // requests of its other front ends (type B, the contact slot and the SAM
 // slot) and the functions of the contact memory cards (AT24Cxx, AT88SC1608),
 // each handing its arguments to the virtual reader.
@@ -14,6 +14,7 @@ using vorlix::Slot;
 using vorlix::theMemoryCards;
 using vorlix::theReader;
 using vorlix::theSlots;
+using vorlix::theSmartCards;
 using vorlix::theTypeA;
 using vorlix::theTypeB;
 using vorlix::theVicinity;
@@ -127,6 +128,22 @@ int VORLIX_API rf_M1_decrement(int icdev, unsigned char block, int32_t value) {
 int VORLIX_API rf_atqb(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
     return code(theTypeB().request(icdev, mode, data, len));
 }
+
+int VORLIX_API rf_typea_rst(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
+    return code(theSmartCards().typeAReset(icdev, mode, data, len));
+}
+
+// The same activation: the answer starts with the card's 7-byte UID.
+int VORLIX_API rf_DESFire_rst(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
+    return code(theSmartCards().typeAReset(icdev, mode, data, len));
+}
+
+int VORLIX_API rf_cos_command(int icdev, const unsigned char *cmd, int cmdlen, unsigned char *resp,
+                              unsigned char *len) {
+    return code(theSmartCards().command(icdev, cmd, cmdlen, resp, len));
+}
+
+int VORLIX_API rf_cl_deselect(int icdev) { return code(theSmartCards().deselect(icdev)); }
 
 int VORLIX_API ISO15693_Inventorys(int icdev, unsigned char *data, unsigned char *len) {
     return code(theVicinity().inventory(icdev, data, len));

@@ -31,6 +31,11 @@ SlotFunctions &theSlots() {
     return functions;
 }
 
+SmartCardFunctions &theSmartCards() {
+    static SmartCardFunctions functions(theReader());
+    return functions;
+}
+
 MemoryCardFunctions &theMemoryCards() {
     static MemoryCardFunctions functions(theReader());
     return functions;

@@ -3,6 +3,7 @@
 
 #include "driver/src/air/MemoryCardFunctions.h"
 #include "driver/src/air/SlotFunctions.h"
+#include "driver/src/air/SmartCardFunctions.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/air/TypeBFunctions.h"
 #include "driver/src/air/VicinityFunctions.h"
@@ -15,6 +16,7 @@ TypeAFunctions &theTypeA();
 TypeBFunctions &theTypeB();
 VicinityFunctions &theVicinity();
 SlotFunctions &theSlots();
+SmartCardFunctions &theSmartCards();
 MemoryCardFunctions &theMemoryCards();
 
 } // namespace vorlix

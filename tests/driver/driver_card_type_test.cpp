@@ -8,6 +8,7 @@
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/BenchTool.h"
 #include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
 
@@ -128,7 +129,7 @@ using namespace vorlix;
 
 TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
     Bench bench = demoBench();
-    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p}) {
+    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kCpuCard, kSamCard}) {
         auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
                                    [&](const CardRecord &card) { return card.type == type; });
         EXPECT_EQ(count, 1) << type.name();

@@ -13,12 +13,16 @@ namespace vorlix {
 
 template <class Card> class CarrierField {
 public:
+    virtual ~CarrierField() = default;
+
     void setCards(std::vector<std::unique_ptr<Card>> cards) {
+        endSession();
         m_cards = std::move(cards);
         if (m_on)
             for (auto &card : m_cards) card->powerOn();
     }
     void clear() {
+        endSession();
         m_cards.clear();
         m_on = false;
     }
@@ -29,6 +33,7 @@ public:
         for (auto &card : m_cards) card->powerOn();
     }
     void switchOff() {
+        endSession();
         m_on = false;
         for (auto &card : m_cards) card->powerOff();
     }
@@ -42,6 +47,9 @@ public:
 
 protected:
     std::vector<std::unique_ptr<Card>> &cards() { return m_cards; }
+    // The cards are gone or lost their power: what the reader held of a
+    // session with one of them ends.
+    virtual void endSession() {}
 
 private:
     std::vector<std::unique_ptr<Card>> m_cards;

@@ -1,10 +1,13 @@
 #include "driver/src/air/TypeAField.h"
 
+#include "driver/src/cards/iso14443_4/BlockFormat.h"
+
 namespace vorlix {
 
 namespace {
 
 constexpr unsigned kCascadeBits = 40;
+constexpr uint8_t kRats = 0xE0;
 constexpr int kMaxCascadeLevels = 3;
 
 Frame anticollisionFrame(int level, uint64_t known, unsigned knownBits) {
@@ -60,7 +63,7 @@ Status TypeAField::select(int level, const std::array<uint8_t, 5> &cascade, uint
     return Status::Ok;
 }
 
-Status TypeAField::selectWholeUid(std::vector<uint8_t> &uid) {
+Status TypeAField::selectWholeUid(std::vector<uint8_t> &uid, uint8_t *lastSak) {
     uid.clear();
     for (int level = 0; level < kMaxCascadeLevels; ++level) {
         std::array<uint8_t, 5> cascade{};
@@ -70,6 +73,7 @@ Status TypeAField::selectWholeUid(std::vector<uint8_t> &uid) {
         bool complete = !(sak & Iso14443aPicc::kSakUidIncomplete);
         // Every level but the last starts with the cascade tag.
         uid.insert(uid.end(), cascade.begin() + (complete ? 0 : 1), cascade.begin() + 4);
+        if (lastSak) *lastSak = sak;
         if (complete) return Status::Ok;
     }
     return Status::NoCard;
@@ -79,6 +83,41 @@ Status TypeAField::halt() {
     bool wasSelected = activeCard() != nullptr;
     exchange(Frame::withCrc({0x50, 0x00}));
     return wasSelected ? Status::Ok : Status::NoCard;
+}
+
+Status TypeAField::activate(uint8_t mode, std::vector<uint8_t> &uid, std::vector<uint8_t> &ats) {
+    m_link.close();
+    uint16_t atqa = 0;
+    uint8_t sak = 0;
+    if (Status s = request(mode, atqa); s != Status::Ok) return s;
+    if (Status s = selectWholeUid(uid, &sak); s != Status::Ok) return s;
+    if (!(sak & kSakIso14443_4)) return Status::Refused;
+    if (Status s = transmitBlock({kRats, kRatsParameter}, ats); s != Status::Ok) return s;
+    // TL counts itself; T0, when there, holds the card's frame size code.
+    if (ats.empty() || ats[0] != ats.size()) return Status::Refused;
+    m_link.open(block::frameSize(ats.size() > 1 ? ats[1] & 0x0F : 2));
+    return Status::Ok;
+}
+
+Status TypeAField::command(const std::vector<uint8_t> &apdu, std::vector<uint8_t> &answer) {
+    return m_link.exchange(apdu, answer, transmitter());
+}
+
+Status TypeAField::deselect() { return m_link.deselect(transmitter()); }
+
+Status TypeAField::transmitBlock(const std::vector<uint8_t> &block, std::vector<uint8_t> &answer) {
+    Reception r = exchange(Frame::withCrc(block));
+    if (!r.frame) return Status::NoCard;
+    if (r.collisionBit) return Status::Collision;
+    if (!r.frame->hasValidCrc()) return Status::CrcError;
+    answer.assign(r.frame->bytes.begin(), r.frame->bytes.end() - block::kCrcSize);
+    return Status::Ok;
+}
+
+BlockLink::Transmit TypeAField::transmitter() {
+    return [this](const std::vector<uint8_t> &block, std::vector<uint8_t> &answer) {
+        return transmitBlock(block, answer);
+    };
 }
 
 } // namespace vorlix

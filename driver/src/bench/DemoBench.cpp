@@ -5,8 +5,13 @@
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/at88sc1608/At1608Layout.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/desfire/DesfireFamily.h"
+#include "driver/src/cards/desfire/DesfireLayout.h"
+#include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
+#include "driver/src/cards/typeacpu/TypeACpuFamily.h"
+#include "driver/src/cards/typebcpu/TypeBCpuFamily.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -20,6 +25,22 @@ CardRecord demoAt1608() {
     CardRecord card = blankCard(kAt88Sc1608, {0x16, 0x08, 0x00, 0x00, 0x00, 0x00, 0x01}, "demo-1608", Place::Shelf);
     const uint8_t gc[] = {0x4F, 0x79, 0x4A, 0x46, 0x3F, 0xF8, 0x1D, 0x81};
     std::copy(std::begin(gc), std::end(gc), card.memory.begin() + at1608::kSecretSeed);
+    return card;
+}
+
+// A DESFire-class card with one application (AID 000001h) holding two
+// plain standard data files anyone may read and write: 01h of 32 bytes and
+// 02h of 128.
+CardRecord demoDesfire() {
+    CardRecord card =
+        blankCard(kDesfire, {0x04, 0x52, 0x7C, 0x1A, 0x93, 0x2E, 0x80}, "demo-desfire", Place::Shelf);
+    DesfireLayout layout(card.memory);
+    constexpr uint32_t kAid = 0x000001;
+    constexpr uint16_t kEveryone = 0xEEEE;
+    layout.addApplication(kAid, desfire::kFactoryKeySettings, 1);
+    int application = layout.application(kAid)->entry;
+    layout.addStandardFile(application, 0x01, desfire::kPlain, kEveryone, 32);
+    layout.addStandardFile(application, 0x02, desfire::kPlain, kEveryone, 128);
     return card;
 }
 
@@ -53,6 +74,13 @@ Bench demoBench() {
         bench.cards.push_back(blankCard(type, {0x24, 0xC0, 0x00, serial++}, name, Place::Shelf));
     }
     bench.cards.push_back(demoAt1608());
+    // A CPU card and a SAM with their blank file systems, for the two slots.
+    bench.cards.push_back(blankCard(kCpuCard, {0xC9, 0x0E, 0x31, 0x5A}, "demo-cpu", Place::Shelf));
+    bench.cards.push_back(blankCard(kSamCard, {0x5A, 0x4D, 0x00, 0x01}, "demo-sam", Place::Shelf));
+    // The contactless smart cards: type A CPU card, DESFire-class card, type B CPU card.
+    bench.cards.push_back(blankCard(kTypeACpuCard, {0x3B, 0x8E, 0x21, 0x7D}, "demo-pro", Place::Shelf));
+    bench.cards.push_back(demoDesfire());
+    bench.cards.push_back(blankCard(kTypeBCpuCard, {0x5C, 0x1D, 0x9E, 0x42}, "demo-typeb", Place::Shelf));
     return bench;
 }
 

@@ -3,8 +3,12 @@
 #include "driver/src/cards/at24/At24Family.h"
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/desfire/DesfireFamily.h"
+#include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
+#include "driver/src/cards/typeacpu/TypeACpuFamily.h"
+#include "driver/src/cards/typebcpu/TypeBCpuFamily.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -23,6 +27,11 @@ std::vector<CardTypeInfo> builtInCardTypes() {
         at24CardType(kAt24C64),
         at1608CardType(),
         shc1102CardType(),
+        typeACpuCardType(),
+        desfireCardType(),
+        typeBCpuCardType(),
+        cpuCardType(kCpuCard),
+        cpuCardType(kSamCard),
         labelCardType(kIcodeSli),
         labelCardType(kTagIt),
         labelCardType(kSrf55v02p),

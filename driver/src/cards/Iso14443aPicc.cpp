@@ -162,6 +162,11 @@ void Iso14443aPicc::fallBack() {
     m_state = m_wokenFromHalt ? State::Halt : State::Idle;
 }
 
+void Iso14443aPicc::enterHalt() {
+    leaveActive();
+    m_state = State::Halt;
+}
+
 void Iso14443aPicc::leaveActive() {
     if (m_state == State::Active) onDeactivated();
 }

@@ -66,6 +66,8 @@ protected:
     Status refuse(Status status);
     // Back to idle, or to halt when WUPA woke the card from there.
     void fallBack();
+    // Straight to halt (a deselected card): only WUPA wakes it.
+    void enterHalt();
 
 private:
     enum class State { Off, Idle, Ready, Active, Halt };

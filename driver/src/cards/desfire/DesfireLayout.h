@@ -1,0 +1,123 @@
+// How a DESFire-class card keeps its applications and files in its EEPROM,
+// which is the card's memory on the bench: 128 units of 32 bytes (files take
+// whole units, as the chip allocates them). DesfireLayout reads and changes
+// it in place; it keeps no copy.
+//
+// Unit 0, the card's own data:
+//   00-04  batch number   05  production week (BCD)   06  production year (BCD)
+//   07  PICC master key settings (0Fh from the factory: the application
+//       directory may be listed, and applications created and deleted,
+//       without authentication)   08-1F  reserved
+// Units 1-7, the application directory: 28 entries of 8 bytes:
+//   00-02  AID, least significant byte first (000000h: a free entry)
+//   03  the application's master key settings   04  number of keys
+//   05-07  reserved
+// Units 8-23, the file directory: 32 entries of 16 bytes:
+//   00  application entry + 1 (00h: a free entry)   01  file number (0..31)
+//   02  file type (00h standard data file)   03  communication settings
+//       (00h plain)
+//   04-05  access rights, least significant byte first: bits 15-12 the key
+//       that reads, 11-8 writes, 7-4 reads and writes, 3-0 changes them (Eh
+//       free access, Fh never)
+//   06-08  file size, least significant byte first
+//   09  the file's first unit   0A-0F  reserved
+// Units 24-127: the files' data, each file from its first unit on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vorlix {
+
+namespace desfire {
+
+inline constexpr size_t kUnitSize = 32, kUnits = 128;
+inline constexpr int kMaxApplications = 28, kMaxFiles = 32;
+inline constexpr size_t kApplicationsAt = 32, kApplicationSize = 8;
+inline constexpr size_t kFilesAt = 256, kFileEntrySize = 16;
+inline constexpr size_t kFirstDataUnit = 24;
+inline constexpr uint8_t kStandardDataFile = 0x00, kPlain = 0x00;
+inline constexpr uint8_t kFreeAccess = 0x0E, kNoAccess = 0x0F;
+inline constexpr uint8_t kFreeCreateDelete = 0x04; // bit of the master key settings
+inline constexpr uint8_t kFactoryKeySettings = 0x0F;
+
+// The card's status codes, as both framings carry them.
+inline constexpr uint8_t kOk = 0x00, kOutOfEeprom = 0x0E, kIllegalCommand = 0x1C, kLengthError = 0x7E,
+                         kPermissionDenied = 0x9D, kParameterError = 0x9E, kApplicationNotFound = 0xA0,
+                         kAuthenticationError = 0xAE, kAdditionalFrame = 0xAF, kBoundaryError = 0xBE,
+                         kCountError = 0xCE, kDuplicateError = 0xDE, kFileNotFound = 0xF0;
+
+struct Application {
+    int entry;
+    uint32_t aid;
+    uint8_t keySettings;
+    uint8_t keys;
+};
+
+struct File {
+    int entry;
+    int application; // its entry in the application directory
+    uint8_t number;
+    uint8_t type;
+    uint8_t communication;
+    uint16_t accessRights;
+    uint32_t size;
+    size_t firstUnit;
+
+    uint8_t readKey() const { return accessRights >> 12; }
+    uint8_t writeKey() const { return (accessRights >> 8) & 0x0F; }
+    uint8_t readWriteKey() const { return (accessRights >> 4) & 0x0F; }
+};
+
+} // namespace desfire
+
+class DesfireLayout {
+public:
+    // `memory` is the card's memory (kUnits units of kUnitSize).
+    explicit DesfireLayout(std::vector<uint8_t> &memory);
+
+    // A card as it leaves the factory: its production data, the factory key
+    // settings, no application.
+    static std::vector<uint8_t> blank(const uint8_t batch5[5], uint8_t week, uint8_t year);
+
+    uint8_t piccKeySettings() const { return m_memory[7]; }
+    // Batch number, production week and year, as the card tells them.
+    std::vector<uint8_t> productionData() const { return {m_memory.begin(), m_memory.begin() + 7}; }
+
+    std::vector<desfire::Application> applications() const;
+    std::optional<desfire::Application> application(uint32_t aid) const;
+    std::optional<desfire::Application> applicationAt(int entry) const;
+    std::vector<desfire::File> files(int application) const;
+    std::optional<desfire::File> file(int application, uint8_t number) const;
+    uint8_t *data(const desfire::File &file) { return m_memory.data() + file.firstUnit * desfire::kUnitSize; }
+    const uint8_t *data(const desfire::File &file) const {
+        return m_memory.data() + file.firstUnit * desfire::kUnitSize;
+    }
+    // Bytes not held by a file.
+    uint32_t freeMemory() const;
+
+    // Each answers the card's status code.
+    uint8_t addApplication(uint32_t aid, uint8_t keySettings, uint8_t keys);
+    uint8_t addStandardFile(int application, uint8_t number, uint8_t communication, uint16_t accessRights,
+                            uint32_t size);
+    void deleteApplication(int application);
+    void deleteFile(const desfire::File &file);
+
+private:
+    uint8_t *applicationEntry(int entry) { return &m_memory[desfire::kApplicationsAt + entry * desfire::kApplicationSize]; }
+    const uint8_t *applicationEntry(int entry) const {
+        return &m_memory[desfire::kApplicationsAt + entry * desfire::kApplicationSize];
+    }
+    uint8_t *fileEntry(int entry) { return &m_memory[desfire::kFilesAt + entry * desfire::kFileEntrySize]; }
+    const uint8_t *fileEntry(int entry) const { return &m_memory[desfire::kFilesAt + entry * desfire::kFileEntrySize]; }
+    std::optional<desfire::File> fileAt(int entry) const;
+    std::vector<desfire::File> allFiles() const;
+    // The first run of free units that holds `units`.
+    std::optional<size_t> freeUnits(size_t units) const;
+
+    std::vector<uint8_t> &m_memory;
+};
+
+} // namespace vorlix
