@@ -421,7 +421,9 @@ TEST_F(MifareProSendTest, TheShortestCommandSentDependsOnTheCard) {
 
 TEST_F(MifareProSendTest, EachAnswerIsANewSelectedLineAndTheSameCommandIsRememberedOnce) {
     Open(CardCode::MifarePro);
+    dlg->show();
     Send("00A4000002");
+    EXPECT_EQ(Results().visualItemRect(Results().item(0)).height(), 18);
     response = {};
     Send("00A4000002");
     response = Bytes({0x90, 0x00});
