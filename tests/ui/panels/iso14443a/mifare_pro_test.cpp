@@ -128,6 +128,26 @@ TEST_F(MifareProLayoutTest, TheThreeTemplatesHoldTheSameControlsInThreeSizes) {
     }
 }
 
+TEST_F(MifareProLayoutTest, NoShownControlsOverlapInAnySizeForAnyCode) {
+    for (int templateId : {kTemplate, kTemplate800, kTemplate640}) {
+        for (CardCode code : {CardCode::MifarePro, CardCode::SmartCard, CardCode::MifareDesfire}) {
+            Open(code, templateId);
+            dlg->show();
+            std::vector<const QWidget *> shown;
+            for (const QWidget *w : dlg->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible()) shown.push_back(w);
+            ASSERT_GE(shown.size(), 12u);
+            for (size_t i = 0; i < shown.size(); ++i)
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                        << templateId << " code " << Code(code) << ": " << shown[i]->objectName().toStdString()
+                        << " / " << shown[j]->objectName().toStdString();
+            // The frame's caption, centred on its top edge, stays inside the panel.
+            EXPECT_GE(dlg->GroupFrames().front().Rect().top(), dlg->fontMetrics().height() / 2) << templateId;
+        }
+    }
+}
+
 TEST_F(MifareProLayoutTest, CaptionsInBothLanguagesAndTheResetCaptionOfEachCode) {
     struct Case {
         int id;
