@@ -37,6 +37,24 @@
  * rf_Shc1102_*: after rf_request; the reader selects the card when none is
  * selected yet. Blocks are 4 bytes; the password is 4.
  *
+ * ISO 14443-4 smart cards: rf_typea_rst and rf_DESFire_rst (mode 26h REQA,
+ * idle cards only, or 52h WUPA, halted ones too) activate a type A card
+ * whose SAK announces ISO 14443-4 (request, select, RATS) and answer its UID
+ * (4 bytes for a single size UID, 7 for the DESFire-class card) followed by
+ * its ATS, TL first; a card without the protocol is refused. A card still
+ * activated is deselected first. rf_atqb (mode 0 REQB, 1 WUPB) answers the
+ * 12-byte ATQB: 50h, the 4-byte PUPI, application data, protocol
+ * information; several cards are told apart by slots, and the card of the
+ * ATQB is the one the next rf_cos_command activates (ATTRIB). A card still
+ * activated is deselected first here too (so REQB no longer finds it).
+ * rf_cos_command sends one command (any length, none included) to the
+ * activated card of the protocol rf_init_type chose and returns the card's
+ * whole answer (for a CPU card its data and SW1 SW2; for the DESFire-class
+ * card in native framing the status code then data, wrapped 90h commands
+ * the data then 91h and the status code); an answer longer than 255 bytes
+ * fails. rf_cl_deselect sends S(DESELECT): the card halts and needs a new
+ * activation (WUPA or WUPB) before the next command.
+ *
  * Every entry point is exported by name and, through the library's ordinal
  * export table (see platform/ordinal_table.h), by ordinal.
  */

@@ -9,8 +9,11 @@
 #include "driver/src/bench/BenchTool.h"
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/cards/cpu/CpuCardFamily.h"
+#include "driver/src/cards/desfire/DesfireFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
+#include "driver/src/cards/typeacpu/TypeACpuFamily.h"
+#include "driver/src/cards/typebcpu/TypeBCpuFamily.h"
 
 #include <algorithm>
 
@@ -25,16 +28,26 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
     struct Case {
         CardType type;
         size_t uidSize, unitSize, units;
+        AirInterface air = AirInterface::TypeA;
     };
     // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
-    // single and double size UIDs.
-    const Case cases[] = {
-        {kMifare1K, 4, 16, 64}, {kMifare4K, 4, 16, 256}, {kUltraLight, 7, 4, 16}, {kShc1102, 4, 4, 16}};
+    // single and double size UIDs. The CPU card and the SAM: 2 KB of EEPROM, a 4-byte serial number. The
+    // contactless CPU cards: 2 KB of EEPROM as the contact CPU card; the DESFire-class card 4 KB in units of 32
+    // bytes and a 7-byte UID; the type B card's PUPI is 4 bytes.
+    const Case cases[] = {{kMifare1K, 4, 16, 64},
+                          {kMifare4K, 4, 16, 256},
+                          {kUltraLight, 7, 4, 16},
+                          {kShc1102, 4, 4, 16},
+                          {kCpuCard, 4, 16, 128, AirInterface::Contact},
+                          {kSamCard, 4, 16, 128, AirInterface::Contact},
+                          {kTypeACpuCard, 4, 16, 128},
+                          {kDesfire, 7, 32, 128},
+                          {kTypeBCpuCard, 4, 16, 128, AirInterface::TypeB}};
     for (const Case &c : cases) {
         const CardTypeInfo *info = findCardType(c.type);
         ASSERT_TRUE(info) << c.type.name();
         EXPECT_EQ(cardTypeNamed(c.type.name()), c.type);
-        EXPECT_EQ(info->air(), AirInterface::TypeA) << c.type.name();
+        EXPECT_EQ(info->air(), c.air) << c.type.name();
         EXPECT_EQ(info->uidSize, c.uidSize) << c.type.name();
         EXPECT_EQ(info->unitSize, c.unitSize) << c.type.name();
         EXPECT_EQ(info->units, c.units) << c.type.name();
@@ -129,7 +142,8 @@ using namespace vorlix;
 
 TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
     Bench bench = demoBench();
-    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kCpuCard, kSamCard}) {
+    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kCpuCard, kSamCard, kTypeACpuCard,
+                          kDesfire, kTypeBCpuCard}) {
         auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
                                    [&](const CardRecord &card) { return card.type == type; });
         EXPECT_EQ(count, 1) << type.name();

@@ -35,6 +35,7 @@ Status SlotFunctions::powerUp(int icdev, Slot slot) {
 }
 
 Status SlotFunctions::setSamBaud(int icdev, uint8_t baud) {
+    m_reader.noticeBenchChanges(); // a SAM put in the slot meanwhile is found
     ContactSlot *found = nullptr;
     if (Status s = slotOf(icdev, Slot::Sam, found); s != Status::Ok) return s;
     if (baud > 1) return Status::BadArgument;

@@ -86,7 +86,9 @@ Status TypeAField::halt() {
 }
 
 Status TypeAField::activate(uint8_t mode, std::vector<uint8_t> &uid, std::vector<uint8_t> &ats) {
-    m_link.close();
+    // The card activated before leaves the protocol as it should: deselected,
+    // it halts, and only WUPA finds it again.
+    if (m_link.isOpen()) deselect();
     uint16_t atqa = 0;
     uint8_t sak = 0;
     if (Status s = request(mode, atqa); s != Status::Ok) return s;

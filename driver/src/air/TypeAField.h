@@ -31,7 +31,8 @@ public:
 
     // ISO/IEC 14443-4: request (REQA or WUPA), select, then RATS; the UID
     // and the ATS (TL first, no CRC). A card whose SAK does not announce the
-    // protocol stays selected and the activation is refused.
+    // protocol stays selected and the activation is refused. A card still
+    // activated is deselected first (so REQA no longer finds it).
     Status activate(uint8_t mode, std::vector<uint8_t> &uid, std::vector<uint8_t> &ats);
     // One command to the activated card; its answer.
     Status command(const std::vector<uint8_t> &apdu, std::vector<uint8_t> &answer);

@@ -23,6 +23,9 @@ std::vector<uint8_t> pupiOf(const std::vector<uint8_t> &atqb) { return {atqb.beg
 } // namespace
 
 Status TypeBField::request(bool wakeUp, std::vector<uint8_t> &atqb) {
+    // The card activated before leaves the protocol as it should: deselected,
+    // it halts, and only WUPB finds it again.
+    if (m_link.isOpen()) deselect();
     endSession(); // a request puts every card back to choosing a slot
     for (uint8_t slotCode : kSlotCodes) {
         bool collided = false;

@@ -4,7 +4,8 @@
 // more and calls each slot with its Slot-MARKER, until one card answers
 // alone. The card whose ATQB the request gave is the one the next command
 // reaches: the reader activates it then with ATTRIB and speaks ISO/IEC
-// 14443-4 with it until it is deselected, halted or another request is made.
+// 14443-4 with it until it is deselected, halted or another request is made
+// (which deselects it first).
 #pragma once
 
 #include "driver/src/air/BlockLink.h"

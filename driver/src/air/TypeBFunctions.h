@@ -1,4 +1,5 @@
-// The reader's ISO 14443-B functions: the request that answers a card's ATQB.
+// The reader's ISO 14443-B functions: the request that answers a card's
+// ATQB (the card the commands of SmartCardFunctions then reach).
 #pragma once
 
 #include "driver/src/reader/VirtualReader.h"
@@ -7,7 +8,7 @@ namespace vorlix {
 
 class TypeBFunctions {
 public:
-    static constexpr size_t kAtqbSize = 12; // 50h, PUPI, application data, protocol info
+    static constexpr size_t kAtqbSize = TypeBField::kAtqbSize;
 
     explicit TypeBFunctions(VirtualReader &reader);
 

@@ -83,23 +83,34 @@ ApduResponse CardOs::process(const std::vector<uint8_t> &command) {
 
 ApduResponse CardOs::process(const Apdu &apdu) {
     if (uint16_t problem = classProblem(apdu.cla); problem != sw::kOk) return ApduResponse::status(problem);
-    // The bench file may have been changed beneath the card: what is current
-    // must still be there.
-    CosLayout cards = layout();
-    if (!cards.file(m_currentDf) || !cards.file(m_currentDf)->isDf()) m_currentDf = 0;
-    if (m_currentEf && !cards.file(*m_currentEf)) m_currentEf.reset();
+    using Handler = ApduResponse (CardOs::*)(const Apdu &);
+    Handler handler = nullptr;
     switch (apdu.ins) {
-    case kSelect: return select(apdu);
-    case kReadBinary: return readBinary(apdu);
-    case kUpdateBinary: return updateBinary(apdu);
-    case kReadRecord: return readRecord(apdu);
-    case kUpdateRecord: return updateRecord(apdu);
-    case kGetChallenge: return getChallenge(apdu);
-    case kExternalAuthenticate: return externalAuthenticate(apdu);
-    case kInternalAuthenticate: return internalAuthenticate(apdu);
-    case kVerify: return verify(apdu);
+    case kSelect: handler = &CardOs::select; break;
+    case kReadBinary: handler = &CardOs::readBinary; break;
+    case kUpdateBinary: handler = &CardOs::updateBinary; break;
+    case kReadRecord: handler = &CardOs::readRecord; break;
+    case kUpdateRecord: handler = &CardOs::updateRecord; break;
+    case kGetChallenge: handler = &CardOs::getChallenge; break;
+    case kExternalAuthenticate: handler = &CardOs::externalAuthenticate; break;
+    case kInternalAuthenticate: handler = &CardOs::internalAuthenticate; break;
+    case kVerify: handler = &CardOs::verify; break;
     default: return ApduResponse::status(sw::kUnknownInstruction);
     }
+    // The bench file may have been changed beneath the card: what is current
+    // must still be there, and in a memory of no known layout no file, key
+    // or PIN is.
+    CosLayout files = layout();
+    if (!files.recognised()) {
+        m_currentDf = 0;
+        m_currentEf.reset();
+        if (apdu.ins != kGetChallenge) return ApduResponse::status(sw::kFileNotFound);
+    } else {
+        std::optional<CosFile> df = files.file(m_currentDf);
+        if (!df || !df->isDf()) m_currentDf = 0;
+        if (m_currentEf && !files.file(*m_currentEf)) m_currentEf.reset();
+    }
+    return (this->*handler)(apdu);
 }
 
 // ---- SELECT
@@ -199,8 +210,8 @@ std::vector<uint8_t> CardOs::fileControl(const CosFile &file, uint8_t templateTa
     case FileKind::Df: appendTlv(inner, 0x82, {0x38}); break;
     case FileKind::Transparent: appendTlv(inner, 0x82, {0x01}); break;
     default: // descriptor, data coding, maximum record size, number of records
-        appendTlv(inner, 0x82,
-                  {static_cast<uint8_t>(file.kind), 0x21, 0x00, file.recordLength, static_cast<uint8_t>(file.records())});
+        appendTlv(inner, 0x82, {static_cast<uint8_t>(file.kind), 0x21, 0x00, file.recordLength,
+                                static_cast<uint8_t>(file.records())});
         break;
     }
     appendTlv(inner, 0x83, be16(file.id));
@@ -243,17 +254,58 @@ bool CardOs::allowed(const CosFile &file, uint8_t access) const {
     return key && isPresented(*key);
 }
 
-ApduResponse CardOs::readBinary(const Apdu &apdu) {
+std::optional<CosFile> CardOs::usableEf(bool bySfi, uint8_t sfi, bool records, bool update, uint16_t &status) {
+    std::optional<CosFile> ef = targetEf(bySfi, sfi, status);
+    if (!ef) return std::nullopt;
+    bool hasRecords = ef->kind == FileKind::LinearFixed || ef->kind == FileKind::KeyFile;
+    if (ef->isDf() || hasRecords != records) {
+        status = sw::kIncompatibleFile;
+        return std::nullopt;
+    }
+    if (!allowed(*ef, update ? ef->updateAccess : ef->readAccess)) {
+        status = sw::kSecurityNotSatisfied;
+        return std::nullopt;
+    }
+    return ef;
+}
+
+std::optional<CosFile> CardOs::binaryTarget(const Apdu &apdu, bool update, size_t &offset, uint16_t &status) {
+    // P1 bit 8: a short EF identifier in bits 5-1 and the offset in P2; else
+    // the current EF and a 15-bit offset.
     bool bySfi = apdu.p1 & 0x80;
-    if (bySfi && (apdu.p1 & 0x60)) return ApduResponse::status(sw::kWrongP1P2);
+    if (bySfi && (apdu.p1 & 0x60)) {
+        status = sw::kWrongP1P2;
+        return std::nullopt;
+    }
+    std::optional<CosFile> ef = usableEf(bySfi, apdu.p1 & 0x1F, false, update, status);
+    offset = bySfi ? apdu.p2 : apdu.p1p2() & 0x7FFF;
+    if (ef && offset >= ef->size) {
+        status = sw::kOffsetOutOfRange;
+        return std::nullopt;
+    }
+    return ef;
+}
+
+std::optional<CosFile> CardOs::recordTarget(const Apdu &apdu, bool update, uint16_t &status) {
+    if ((apdu.p2 & 0x07) != kRecordInP1 || apdu.p1 == 0) {
+        status = sw::kWrongP1P2;
+        return std::nullopt;
+    }
+    uint8_t sfi = apdu.p2 >> 3;
+    std::optional<CosFile> ef = usableEf(sfi != 0, sfi, true, update, status);
+    if (ef && apdu.p1 > ef->records()) {
+        status = sw::kRecordNotFound;
+        return std::nullopt;
+    }
+    return ef;
+}
+
+ApduResponse CardOs::readBinary(const Apdu &apdu) {
     if (!apdu.data.empty() || !apdu.ne) return ApduResponse::status(sw::kWrongLength);
+    size_t offset = 0;
     uint16_t status = sw::kOk;
-    std::optional<CosFile> ef = targetEf(bySfi, apdu.p1 & 0x1F, status);
+    std::optional<CosFile> ef = binaryTarget(apdu, false, offset, status);
     if (!ef) return ApduResponse::status(status);
-    if (ef->kind != FileKind::Transparent) return ApduResponse::status(sw::kIncompatibleFile);
-    if (!allowed(*ef, ef->readAccess)) return ApduResponse::status(sw::kSecurityNotSatisfied);
-    size_t offset = bySfi ? apdu.p2 : apdu.p1p2() & 0x7FFF;
-    if (offset >= ef->size) return ApduResponse::status(sw::kOffsetOutOfRange);
     size_t count = std::min(*apdu.ne, ef->size - offset);
     auto from = m_memory.begin() + static_cast<std::ptrdiff_t>(ef->body + offset);
     // Le 00h asks for what there is, up to 256 bytes; a number, for that many.
@@ -262,32 +314,21 @@ ApduResponse CardOs::readBinary(const Apdu &apdu) {
 }
 
 ApduResponse CardOs::updateBinary(const Apdu &apdu) {
-    bool bySfi = apdu.p1 & 0x80;
-    if (bySfi && (apdu.p1 & 0x60)) return ApduResponse::status(sw::kWrongP1P2);
     if (apdu.data.empty()) return ApduResponse::status(sw::kWrongLength);
+    size_t offset = 0;
     uint16_t status = sw::kOk;
-    std::optional<CosFile> ef = targetEf(bySfi, apdu.p1 & 0x1F, status);
+    std::optional<CosFile> ef = binaryTarget(apdu, true, offset, status);
     if (!ef) return ApduResponse::status(status);
-    if (ef->kind != FileKind::Transparent) return ApduResponse::status(sw::kIncompatibleFile);
-    if (!allowed(*ef, ef->updateAccess)) return ApduResponse::status(sw::kSecurityNotSatisfied);
-    size_t offset = bySfi ? apdu.p2 : apdu.p1p2() & 0x7FFF;
-    if (offset >= ef->size) return ApduResponse::status(sw::kOffsetOutOfRange);
     if (apdu.data.size() > ef->size - offset) return ApduResponse::status(sw::kNotEnoughSpace);
     std::copy(apdu.data.begin(), apdu.data.end(), m_memory.begin() + static_cast<std::ptrdiff_t>(ef->body + offset));
     return ApduResponse::status(sw::kOk);
 }
 
 ApduResponse CardOs::readRecord(const Apdu &apdu) {
-    if ((apdu.p2 & 0x07) != kRecordInP1 || apdu.p1 == 0) return ApduResponse::status(sw::kWrongP1P2);
     if (!apdu.data.empty() || !apdu.ne) return ApduResponse::status(sw::kWrongLength);
-    uint8_t sfi = apdu.p2 >> 3;
     uint16_t status = sw::kOk;
-    std::optional<CosFile> ef = targetEf(sfi != 0, sfi, status);
+    std::optional<CosFile> ef = recordTarget(apdu, false, status);
     if (!ef) return ApduResponse::status(status);
-    if (ef->kind != FileKind::LinearFixed && ef->kind != FileKind::KeyFile)
-        return ApduResponse::status(sw::kIncompatibleFile);
-    if (!allowed(*ef, ef->readAccess)) return ApduResponse::status(sw::kSecurityNotSatisfied);
-    if (apdu.p1 > ef->records()) return ApduResponse::status(sw::kRecordNotFound);
     // A record is read whole: Le 00h or its length; another Le is told the length.
     if (*apdu.ne != 256 && *apdu.ne != ef->recordLength)
         return ApduResponse::status(static_cast<uint16_t>(sw::kExactLength | ef->recordLength));
@@ -296,16 +337,10 @@ ApduResponse CardOs::readRecord(const Apdu &apdu) {
 }
 
 ApduResponse CardOs::updateRecord(const Apdu &apdu) {
-    if ((apdu.p2 & 0x07) != kRecordInP1 || apdu.p1 == 0) return ApduResponse::status(sw::kWrongP1P2);
     if (apdu.data.empty()) return ApduResponse::status(sw::kWrongLength);
-    uint8_t sfi = apdu.p2 >> 3;
     uint16_t status = sw::kOk;
-    std::optional<CosFile> ef = targetEf(sfi != 0, sfi, status);
+    std::optional<CosFile> ef = recordTarget(apdu, true, status);
     if (!ef) return ApduResponse::status(status);
-    if (ef->kind != FileKind::LinearFixed && ef->kind != FileKind::KeyFile)
-        return ApduResponse::status(sw::kIncompatibleFile);
-    if (!allowed(*ef, ef->updateAccess)) return ApduResponse::status(sw::kSecurityNotSatisfied);
-    if (apdu.p1 > ef->records()) return ApduResponse::status(sw::kRecordNotFound);
     if (apdu.data.size() != ef->recordLength) return ApduResponse::status(sw::kWrongLength);
     std::copy(apdu.data.begin(), apdu.data.end(),
               m_memory.begin() + static_cast<std::ptrdiff_t>(ef->body + (apdu.p1 - 1u) * ef->recordLength));

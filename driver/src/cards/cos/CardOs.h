@@ -73,6 +73,14 @@ private:
     // The EF a READ or UPDATE names: by short identifier (which it makes
     // current) or the current EF.
     std::optional<CosFile> targetEf(bool bySfi, uint8_t sfi, uint16_t &status);
+    // That EF, when it has the structure (records or not) and its access
+    // condition for reading or updating is met.
+    std::optional<CosFile> usableEf(bool bySfi, uint8_t sfi, bool records, bool update, uint16_t &status);
+    // The transparent EF and offset of a READ or UPDATE BINARY, the record EF
+    // of a READ or UPDATE RECORD (whose record P1 exists); nothing, with the
+    // status word, when the command cannot reach them.
+    std::optional<CosFile> binaryTarget(const Apdu &apdu, bool update, size_t &offset, uint16_t &status);
+    std::optional<CosFile> recordTarget(const Apdu &apdu, bool update, uint16_t &status);
     bool allowed(const CosFile &file, uint8_t access) const;
     bool isPresented(const CosKey &key) const;
     void present(const CosKey &key);

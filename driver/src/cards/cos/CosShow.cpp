@@ -4,6 +4,7 @@
 #include "driver/src/cards/cos/CosLayout.h"
 #include "driver/src/common/Hex.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -20,11 +21,24 @@ std::string hex2(uint16_t value) {
     return text.str();
 }
 
+// Key and PIN numbers as commands name them in P2.
+std::string number(uint8_t value) {
+    value &= 0x1F;
+    return toHex(&value, 1);
+}
+
+// A DF name in hex, and as text too when it is printable.
+std::string nameText(const std::vector<uint8_t> &name) {
+    auto printableChar = [](uint8_t c) { return c >= 0x20 && c < 0x7F; };
+    bool printable = !name.empty() && std::all_of(name.begin(), name.end(), printableChar);
+    return toHex(name) + (printable ? " \"" + std::string(name.begin(), name.end()) + "\"" : "");
+}
+
 std::string accessText(uint8_t access) {
     if (access == kAlways) return "always";
     if (access == kNever) return "never";
-    if ((access & 0xE0) == 0x40) return "after key " + std::to_string(access & 0x1F);
-    if ((access & 0xE0) == 0x80) return "after PIN " + std::to_string(access & 0x1F);
+    if ((access & 0xE0) == 0x40) return "after key " + number(access);
+    if ((access & 0xE0) == 0x80) return "after PIN " + number(access);
     return "never (condition " + toHex(&access, 1) + ")";
 }
 
@@ -35,7 +49,7 @@ std::string keyText(const CosKey &key) {
     case KeyUse::Internal: text = "internal authentication key "; break;
     default: text = "PIN "; break;
     }
-    text += std::to_string(key.number) + "  ";
+    text += number(key.number) + "  ";
     if (key.use != KeyUse::Pin) text += key.value.size() == 8 ? "DES " : "3DES ";
     text += toHex(key.value);
     if (key.counted())
@@ -51,7 +65,7 @@ public:
         std::string indent(2 + 2 * static_cast<size_t>(depth), ' ');
         if (f.isDf()) {
             std::vector<uint8_t> name = m_files.dfName(f);
-            m_out << indent << (f.parent < 0 ? "MF " : "DF ") << hex2(f.id) << "  name " << toHex(name) << "\n";
+            m_out << indent << (f.parent < 0 ? "MF " : "DF ") << hex2(f.id) << "  name " << nameText(name) << "\n";
             for (const CosFile &child : m_files.children(f.entry)) file(child, depth + 1);
             return;
         }

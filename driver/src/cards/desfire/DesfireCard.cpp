@@ -51,7 +51,8 @@ std::vector<uint8_t> DesfireCard::answer(const std::vector<uint8_t> &command) {
     }
     // 90 code 00 00 [Lc data] [Le]
     size_t size = command.size();
-    if (size < 5 || command[2] != 0x00 || command[3] != 0x00) return {0x67, 0x00};
+    if (size < 5) return {0x67, 0x00};
+    if (command[2] != 0x00 || command[3] != 0x00) return {0x6A, 0x86};
     size_t lc = size == 5 ? 0 : command[4];
     bool fits = size == 5 || size == 5 + lc || size == 6 + lc;
     if (!fits || (size == 6 + lc && command.back() != 0x00)) return {0x67, 0x00};

@@ -106,7 +106,9 @@ public:
     void deleteFile(const desfire::File &file);
 
 private:
-    uint8_t *applicationEntry(int entry) { return &m_memory[desfire::kApplicationsAt + entry * desfire::kApplicationSize]; }
+    uint8_t *applicationEntry(int entry) {
+        return &m_memory[desfire::kApplicationsAt + entry * desfire::kApplicationSize];
+    }
     const uint8_t *applicationEntry(int entry) const {
         return &m_memory[desfire::kApplicationsAt + entry * desfire::kApplicationSize];
     }

@@ -2,7 +2,9 @@
 
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/TypeAUid.h"
+#include "driver/src/cards/cos/CosLayout.h"
 #include "driver/src/cards/cos/CosShow.h"
+#include "driver/src/cards/cpu/BlankCosImages.h"
 #include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/typeacpu/TypeACpuCard.h"
 
@@ -10,9 +12,10 @@ namespace vorlix {
 
 namespace {
 
-// The same file system as the contact CPU card, in memory of the same size.
+// The same file system as the contact CPU card. The header's protocol byte
+// only shapes a contact ATR; ISO/IEC 14443-4 carries whole APDUs as T=1 does.
 std::vector<uint8_t> blankTypeACpuCard(const CardTypeInfo &info, const std::vector<uint8_t> &uid) {
-    return cpuCardType(kCpuCard).blankMemory(info, uid);
+    return blankCpuCardImage(info.memorySize(), cos::kProtocolT1, uid);
 }
 
 std::vector<uint8_t> randomTypeACpuUid(const CardTypeInfo &info, std::mt19937 &random) {

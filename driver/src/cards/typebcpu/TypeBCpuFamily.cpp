@@ -2,7 +2,9 @@
 
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/MemoryDump.h"
+#include "driver/src/cards/cos/CosLayout.h"
 #include "driver/src/cards/cos/CosShow.h"
+#include "driver/src/cards/cpu/BlankCosImages.h"
 #include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/typebcpu/TypeBCpuCard.h"
 
@@ -10,8 +12,10 @@ namespace vorlix {
 
 namespace {
 
+// The same file system as the contact CPU card, the PUPI as its serial
+// number; ISO/IEC 14443-4 carries whole APDUs as T=1 does.
 std::vector<uint8_t> blankTypeBCpuCard(const CardTypeInfo &info, const std::vector<uint8_t> &pupi) {
-    return cpuCardType(kCpuCard).blankMemory(info, pupi);
+    return blankCpuCardImage(info.memorySize(), cos::kProtocolT1, pupi);
 }
 
 // The PUPI is any 4 bytes.

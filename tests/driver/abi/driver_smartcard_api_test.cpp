@@ -1,0 +1,162 @@
+// The contactless smart cards through the C entry points of libVorlix.so, as
+// the ISO 14443-4 card panel calls them, on a temporary bench: the type A CPU
+// card's reset (UID then ATS), its commands to the card operating system and
+// an UPDATE BINARY that reaches the bench file, deselection and the
+// activation it calls for; the DESFire-class card's reset and a WriteData
+// kept in the bench; the type B card's ATQB and commands.
+#include "vorlix.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+std::string hexOf(const unsigned char *data, size_t size) {
+    std::ostringstream out;
+    for (size_t i = 0; i < size; ++i)
+        out << std::uppercase << std::hex << std::setw(2) << std::setfill('0') << int(data[i]);
+    return out.str();
+}
+
+std::vector<unsigned char> bytesOf(const std::string &hex) {
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+class DriverSmartCardApi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-smartcard-XXXXXX").string();
+        m_folder = ::mkdtemp(pattern.data());
+        ::setenv("VORLIX_BENCH", bench().c_str(), 1);
+    }
+    void TearDown() override {
+        rf_close_com();
+        ::unsetenv("VORLIX_BENCH");
+        std::filesystem::remove_all(m_folder);
+    }
+    std::filesystem::path bench() const { return m_folder / "bench.json"; }
+    json benchJson() const {
+        std::ifstream in(bench());
+        return json::parse(in);
+    }
+    // The demo bench with only the named card in the field, the port open.
+    void openWithOnlyInField(const std::string &name) {
+        ASSERT_EQ(rf_init_com(0, 14400), 0); // makes the demo bench
+        ASSERT_EQ(rf_close_com(), 0);
+        json j = benchJson();
+        for (json &card : j["cards"])
+            card["place"] = card["name"] == name ? "field" : card["place"] == "field" ? "shelf" : card["place"];
+        std::ofstream(bench()) << j.dump(2);
+        ASSERT_EQ(rf_init_com(0, 14400), 0);
+    }
+    // The panel's field reset and protocol.
+    int resetField(unsigned char protocol) {
+        return rf_antenna_sta(0, 0) || rf_init_type(0, protocol) || rf_antenna_sta(0, 1);
+    }
+    // A command in hex; the answer in hex, or "status n".
+    std::string cos(const std::string &command) {
+        std::vector<unsigned char> bytes = bytesOf(command);
+        unsigned char answer[1024] = {}, length = 0;
+        int s = rf_cos_command(0, bytes.data(), static_cast<int>(bytes.size()), answer, &length);
+        return s ? "status " + std::to_string(s) : hexOf(answer, length);
+    }
+    // The card's memory in the bench file, in hex.
+    std::string memoryInBench(const std::string &name) const {
+        std::string memory;
+        json j = benchJson();
+        for (const json &card : j["cards"])
+            if (card["name"] == name)
+                for (const json &unit : card["memory"]) memory += unit.get<std::string>();
+        return memory;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(DriverSmartCardApi, TheTypeACpuCardResetsAnswersAndKeepsAnUpdateInTheBench) {
+    openWithOnlyInField("demo-pro");
+    ASSERT_EQ(resetField('A'), 0);
+    unsigned char answer[256] = {}, length = 0;
+    ASSERT_EQ(rf_typea_rst(0, 0x52, answer, &length), 0);
+    ASSERT_GT(length, 5);
+    EXPECT_EQ(hexOf(answer, 4), "3B8E217D") << "the CSN";
+    EXPECT_EQ(answer[4], length - 4) << "then the ATS, TL first";
+    EXPECT_EQ(answer[5] & 0x0F, 8) << "FSCI: frames of 256 bytes";
+
+    EXPECT_EQ(cos("00A4000C023F00"), "9000") << "SELECT the MF";
+    EXPECT_EQ(cos("00A4040C06F05643505501"), "9000") << "SELECT the application DF by name";
+    EXPECT_EQ(cos("00D6950004A1B2C3D4"), "6982") << "EF 0015 is updated after the PIN";
+    EXPECT_EQ(cos("0020000103123456"), "9000") << "VERIFY PIN 01";
+    EXPECT_EQ(memoryInBench("demo-pro").find("A1B2C3D4"), std::string::npos);
+    EXPECT_EQ(cos("00D6950004A1B2C3D4"), "9000") << "UPDATE BINARY by SFI 21";
+    EXPECT_NE(memoryInBench("demo-pro").find("A1B2C3D4"), std::string::npos) << "the update is in the bench file";
+
+    ASSERT_EQ(rf_cl_deselect(0), 0);
+    EXPECT_EQ(cos("00B0950004"), "status 4");
+    EXPECT_EQ(rf_typea_rst(0, 0x26, answer, &length), 4) << "the idle reset finds no card: it is halted";
+    ASSERT_EQ(rf_typea_rst(0, 0x52, answer, &length), 0) << "the reset of all wakes it";
+    EXPECT_EQ(cos("00B0950004"), "6A82") << "the new activation made the MF current again";
+    EXPECT_EQ(cos("00A4040C06F05643505501"), "9000");
+    EXPECT_EQ(cos("00B0950004"), "A1B2C3D49000") << "READ BINARY by SFI 21";
+    EXPECT_EQ(cos("00D6950004A1B2C3D4"), "6982") << "the new activation forgot the PIN";
+}
+
+TEST_F(DriverSmartCardApi, TheDesfireCardKeepsAWriteDataInTheBench) {
+    openWithOnlyInField("demo-desfire");
+    ASSERT_EQ(resetField('A'), 0);
+    unsigned char answer[256] = {}, length = 0;
+    ASSERT_EQ(rf_DESFire_rst(0, 0x52, answer, &length), 0);
+    ASSERT_EQ(length, 13) << "7 bytes of CSN and 6 of ATS";
+    EXPECT_EQ(hexOf(answer, 7), "04527C1A932E80");
+    EXPECT_EQ(hexOf(answer + 7, 6), "067577810280");
+    EXPECT_EQ(cos(""), "7E") << "a command of no byte is sent too, and is too short";
+    EXPECT_EQ(cos("5A010000"), "00");
+    EXPECT_EQ(cos("3D01000000040000CAFEBABE"), "00");
+    EXPECT_NE(memoryInBench("demo-desfire").find("CAFEBABE"), std::string::npos) << "the write is in the bench file";
+    EXPECT_EQ(cos("90BD0000070100000004000000"), "CAFEBABE9100") << "ReadData, wrapped";
+}
+
+TEST_F(DriverSmartCardApi, TheTypeBCardAnswersItsAtqbAndCommands) {
+    openWithOnlyInField("demo-typeb");
+    unsigned char answer[256] = {}, length = 0;
+    ASSERT_EQ(resetField('A'), 0);
+    EXPECT_EQ(rf_atqb(0, 0, answer, &length), 4) << "type A finds no type B card";
+    ASSERT_EQ(resetField('B'), 0);
+    ASSERT_EQ(rf_atqb(0, 0, answer, &length), 0);
+    ASSERT_EQ(length, 12);
+    EXPECT_EQ(answer[0], 0x50);
+    EXPECT_EQ(hexOf(answer + 1, 4), "5C1D9E42") << "the PUPI";
+    EXPECT_EQ(cos("00A4000C023F00"), "9000");
+    EXPECT_EQ(cos("00B0810004"), "000000009000") << "READ BINARY of EF 0001 by SFI 1";
+    ASSERT_EQ(rf_cl_deselect(0), 0);
+    EXPECT_EQ(cos("00A4000C023F00"), "status 4");
+}
+
+TEST_F(DriverSmartCardApi, CommandsRefuseBadArgumentsAndAClosedPort) {
+    unsigned char command[5] = {0x00, 0xA4, 0x00, 0x00, 0x00}, answer[256] = {}, length = 0;
+    EXPECT_EQ(rf_cos_command(0, command, 5, answer, &length), 1) << "port closed";
+    EXPECT_EQ(rf_cl_deselect(0), 1);
+    EXPECT_EQ(rf_typea_rst(0, 0x52, answer, &length), 1);
+    openWithOnlyInField("demo-pro");
+    EXPECT_EQ(rf_cos_command(0, command, -1, answer, &length), 3);
+    EXPECT_EQ(rf_cos_command(0, nullptr, 5, answer, &length), 3);
+    EXPECT_EQ(rf_cos_command(0, command, 5, nullptr, &length), 3);
+    EXPECT_EQ(rf_typea_rst(0, 0x93, answer, &length), 3) << "mode is REQA or WUPA";
+    EXPECT_EQ(rf_cos_command(0, command, 5, answer, &length), 4) << "no card activated";
+    EXPECT_EQ(rf_cl_deselect(0), 4);
+}
+
+} // namespace
