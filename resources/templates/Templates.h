@@ -10,7 +10,10 @@
     X(100) /* about box */                       \
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
+    X(136) /* ISO 14443-4 CPU cards */           \
     X(137) /* COS command history */             \
+    X(138) /* ISO 14443-4 CPU cards, 800 px */   \
+    X(139) /* ISO 14443-4 CPU cards, 640 px */   \
     X(140) /* SAM, 800-pixel screen */           \
     X(141) /* SAM, other screens */              \
     X(142) /* SAM, 640-pixel screen */           \

@@ -4,6 +4,7 @@
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/contact/CCpuCardDlg.h"
 #include "ui/panels/contact/CSamDlg.h"
+#include "ui/panels/iso14443a/CMifareProDlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
@@ -25,6 +26,13 @@ PanelChoice CreatePanelForCode(int code, int screenWidth,
     case Code(CardCode::UltraLight): return {new CUltraLightDlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS50): return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS70): return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::MifarePro):
+    case Code(CardCode::SmartCard):
+    case Code(CardCode::MifareDesfire):
+        return {new CMifareProDlg(code, TemplateForScreen(screenWidth, ids::mifare_pro::kTemplate640,
+                                                          ids::mifare_pro::kTemplate800, ids::mifare_pro::kTemplate),
+                                  parent),
+                PlacementForScreen(screenWidth)};
     case Code(CardCode::Shc1102): return {new CShc1102Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::TagIt): return {new CIso15693Dlg(false, parent), PanelPlacement::Centred};
     case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};

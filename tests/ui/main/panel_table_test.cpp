@@ -1,5 +1,6 @@
 // The panel table: which code has a panel, and the size variants.
 #include "ui/main/PanelTable.h"
+#include "ui/panels/iso14443a/CMifareProDlg.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CardTypes.h"
 
@@ -60,13 +61,37 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
                           {CardCode::At24c02, 150},    {CardCode::At24c04, 150},   {CardCode::At24c08, 150},
                           {CardCode::At24c16, 150},    {CardCode::At24c32, 150},   {CardCode::At24c64, 150},
                           {CardCode::At88sc1608, 151, PanelPlacement::FillView}, {CardCode::CpuCard, 148},
-                          {CardCode::Sam, 141}};
+                          {CardCode::Sam, 141},
+                          {CardCode::MifarePro, 136},  {CardCode::SmartCard, 136}, {CardCode::MifareDesfire, 136}};
     QWidget parent;
     for (const Case &c : cases) {
         const PanelChoice choice = CreatePanelForCode(Code(c.code), 1280, &parent);
         ASSERT_NE(choice.panel, nullptr) << Code(c.code);
         EXPECT_EQ(choice.panel->TemplateId(), c.templateId) << Code(c.code);
         EXPECT_EQ(choice.placement, c.placement) << Code(c.code);
+    }
+}
+
+TEST(PanelTable, TheCpuCardPanelTakesTheTemplateAndPlaceOfTheScreenWidth) {
+    struct Case {
+        int width;
+        int templateId;
+        PanelPlacement placement;
+    };
+    const Case cases[] = {{640, 139, PanelPlacement::TemplatePosition},
+                          {800, 138, PanelPlacement::TemplatePosition},
+                          {1024, 136, PanelPlacement::Centred}};
+    QWidget parent;
+    for (CardCode code : {CardCode::MifarePro, CardCode::SmartCard, CardCode::MifareDesfire}) {
+        for (const Case &c : cases) {
+            const PanelChoice choice = CreatePanelForCode(Code(code), c.width, &parent);
+            auto *panel = dynamic_cast<CMifareProDlg *>(choice.panel);
+            ASSERT_NE(panel, nullptr) << Code(code);
+            EXPECT_EQ(panel->CardCode(), Code(code));
+            EXPECT_EQ(panel->TemplateId(), c.templateId) << Code(code) << " at " << c.width;
+            EXPECT_EQ(choice.placement, c.placement) << Code(code) << " at " << c.width;
+            delete panel;
+        }
     }
 }
 

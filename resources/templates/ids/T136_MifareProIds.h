@@ -1,0 +1,53 @@
+// Control ids and captions of templates 136, 138 and 139, the ISO 14443-4
+// CPU card panel in its three sizes (any screen, 800 and 640 pixels wide):
+// the command line with its pick and Send buttons, the reset buttons, the
+// CSN or PUPI and the reset information, and the result list.
+#pragma once
+
+#include <iterator>
+
+namespace ids::mifare_pro {
+
+inline constexpr int kTemplate = 136;    // any other screen width
+inline constexpr int kTemplate800 = 138; // a screen 800 pixels wide
+inline constexpr int kTemplate640 = 139; // a screen 640 pixels wide
+
+inline constexpr int kProtocolA = 1054; // hidden radio buttons: the protocol of Reset
+inline constexpr int kProtocolB = 1055;
+inline constexpr int kCommand = 1056;     // hex, no capacity limit
+inline constexpr int kPickCommand = 1063; // opens the COS command dialog
+inline constexpr int kSend = 1057;
+inline constexpr int kReset = 1064;
+inline constexpr int kResetIdle = 1066; // Mifare Pro(X) only
+inline constexpr int kDeselect = 1237;  // Mifare Pro(X) only
+inline constexpr int kInfoGroup = 1065;
+inline constexpr int kCsn = 1058;
+inline constexpr int kPupi = 1059; // type B only, in the place of the CSN
+inline constexpr int kResetInfo = 1060;
+inline constexpr int kResults = 1062;
+inline constexpr int kClear = 1067;
+inline constexpr int kCsnLabel = 1217;
+inline constexpr int kPupiLabel = 1135;
+inline constexpr int kCommandLabel = 1218;
+inline constexpr int kResetInfoLabel = 1157;
+inline constexpr int kResultsLabel = 1219;
+
+enum CaptionSlot : int {
+    kCapCommand, kCapSend, kCapReset, kCapGroup, kCapResetInfo, kCapAnswer, kCapClear, kCapResetIdle,
+    kCapDeselect, kCapResetAll,
+    kCaptionCount
+};
+
+inline constexpr const char *kCaptions[] = {
+    "COS命令", "发送", "复位", "数据信息", "复位信息", "返回结果", "清除结果", "复位.IDL", "Deselect", "复位.ALL",
+    "Command", "Send", "Reset", "Information", "RstInfo", "Answer", "Clear", "RstIDL", "Deselect", "RstAll",
+};
+static_assert(std::size(kCaptions) == 2 * kCaptionCount);
+
+// The control each caption slot names; Reset takes kCapResetAll instead of
+// kCapReset on the Mifare Pro(X).
+inline constexpr int kCaptionIds[kCaptionCount] = {kCommandLabel, kSend,       kReset,       kInfoGroup,
+                                                   kResetInfoLabel, kResultsLabel, kClear, kResetIdle,
+                                                   kDeselect,     kReset};
+
+} // namespace ids::mifare_pro
