@@ -20,9 +20,11 @@ std::vector<uint8_t> pupiOf(const std::vector<uint8_t> &atqb) { return {atqb.beg
 
 // ATTRIB (with its four parameter bytes) or HLTB: the command code, then the PUPI.
 template <class Pupi> std::vector<uint8_t> addressed(uint8_t code, const Pupi &pupi, uint8_t protocolType = 0) {
-    std::vector<uint8_t> frame{code};
-    frame.insert(frame.end(), pupi.begin(), pupi.end());
-    if (code == TypeBField::kAttrib) frame.insert(frame.end(), {kParam1, kParam2, protocolType, kParam4});
+    std::vector<uint8_t> frame(1 + pupi.size());
+    frame[0] = code;
+    std::copy(pupi.begin(), pupi.end(), frame.begin() + 1);
+    if (code == TypeBField::kAttrib)
+        for (uint8_t parameter : {kParam1, kParam2, protocolType, kParam4}) frame.push_back(parameter);
     return frame;
 }
 
