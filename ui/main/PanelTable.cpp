@@ -6,6 +6,8 @@
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
+#include "ui/panels/iso14443b/CAt88rf020Dlg.h"
+#include "ui/panels/iso14443b/CTrh1064Dlg.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/settings/CPortSetDlg.h"
@@ -24,6 +26,12 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::MifareS50): return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS70): return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Shc1102): return {new CShc1102Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::At88rf020):
+        return {new CAt88rf020Dlg(TemplateForScreen(screenWidth, ids::at88rf020::kTemplate640,
+                                                    ids::at88rf020::kTemplate800, ids::at88rf020::kTemplateOther),
+                                  parent),
+                PlacementForScreen(screenWidth)};
+    case Code(CardCode::Trh1064): return {new CTrh1064Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::TagIt): return {new CIso15693Dlg(false, parent), PanelPlacement::Centred};
     case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};
     case Code(CardCode::Srf55v02p): return {new CSrf55vpDlg(false, parent), PanelPlacement::Centred};

@@ -42,7 +42,8 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
     };
     const Case cases[] = {{CardCode::UltraLight, 143}, {CardCode::MifareS50, 104}, {CardCode::MifareS70, 157},
                           {CardCode::Shc1102, 154},    {CardCode::Srf55v02p, 156}, {CardCode::Srf55v10p, 156},
-                          {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},
+                          {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},  {CardCode::At88rf020, 133},
+                          {CardCode::Trh1064, 159},
                           {CardCode::Test, 158},       {CardCode::Settings, 135},  {CardCode::At24c01, 150},
                           {CardCode::At24c02, 150},    {CardCode::At24c04, 150},   {CardCode::At24c08, 150},
                           {CardCode::At24c16, 150},    {CardCode::At24c32, 150},   {CardCode::At24c64, 150},
@@ -53,6 +54,25 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
         ASSERT_NE(choice.panel, nullptr) << Code(c.code);
         EXPECT_EQ(choice.panel->TemplateId(), c.templateId) << Code(c.code);
         EXPECT_EQ(choice.placement, c.placement) << Code(c.code);
+    }
+}
+
+TEST(PanelTable, TheAt88rf020PanelTakesTheTemplateOfTheScreenWidth) {
+    struct Case {
+        int width;
+        int templateId;
+        PanelPlacement placement;
+    };
+    const Case cases[] = {{640, 134, PanelPlacement::TemplatePosition},
+                          {800, 132, PanelPlacement::TemplatePosition},
+                          {1024, 133, PanelPlacement::Centred},
+                          {1920, 133, PanelPlacement::Centred}};
+    QWidget parent;
+    for (const Case &c : cases) {
+        const PanelChoice choice = CreatePanelForCode(Code(CardCode::At88rf020), c.width, &parent);
+        ASSERT_NE(choice.panel, nullptr) << c.width;
+        EXPECT_EQ(choice.panel->TemplateId(), c.templateId) << c.width;
+        EXPECT_EQ(choice.placement, c.placement) << c.width;
     }
 }
 
