@@ -127,20 +127,37 @@ TEST_F(Trh1064Test, TheIndicatorsIgnoreTheOperatorsClicksAndKeys) {
     const std::set<int> before = Checked();
     ASSERT_FALSE(before.empty());
     dlg->show();
-    for (int box : kAccessBoxes) {
-        QWidget *w = dlg->GetDlgItem(box);
+    // Each input on its own: a click, a double click then a click, the space bar.
+    const auto click = [](QWidget *w, QEvent::Type type) {
         const QPointF centre = QRectF(w->rect()).center();
-        const QPointF global = w->mapToGlobal(centre);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
-            QMouseEvent click(type, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(w, &click);
-        }
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QCoreApplication::sendEvent(w, &space);
-        }
+        QMouseEvent event(type, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    const auto key = [](QWidget *w, QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(w, &event);
+    };
+    const std::vector<std::pair<const char *, std::function<void(QWidget *)>>> inputs{
+        {"click",
+         [&](QWidget *w) {
+             click(w, QEvent::MouseButtonPress);
+             click(w, QEvent::MouseButtonRelease);
+         }},
+        {"double click",
+         [&](QWidget *w) {
+             click(w, QEvent::MouseButtonDblClick);
+             click(w, QEvent::MouseButtonRelease);
+         }},
+        {"space",
+         [&](QWidget *w) {
+             key(w, QEvent::KeyPress);
+             key(w, QEvent::KeyRelease);
+         }},
+    };
+    for (const auto &[name, input] : inputs) {
+        for (int box : kAccessBoxes) input(dlg->GetDlgItem(box));
+        EXPECT_EQ(Checked(), before) << name;
     }
-    EXPECT_EQ(Checked(), before);
 }
 
 TEST_F(Trh1064Test, SearchCardResetsTheFieldForTypeBAndShowsTheSerialNumber) {
