@@ -9,6 +9,9 @@
 #define TOLVANE_TEMPLATES(X)                     \
     X(100) /* about box */                       \
     X(104) /* Mifare Classic 1K */               \
+    X(132) /* AT88RF020, 800 pixel screen */     \
+    X(133) /* AT88RF020, other screens */        \
+    X(134) /* AT88RF020, 640 pixel screen */     \
     X(135) /* port and reader settings */        \
     X(136) /* ISO 14443-4 CPU cards */           \
     X(137) /* COS command history */             \
@@ -26,7 +29,8 @@
     X(154) /* SHC1102 */                         \
     X(156) /* SRF55V02P and SRF55V10P */         \
     X(157) /* Mifare Classic 4K */               \
-    X(158) /* raw transceive test */
+    X(158) /* raw transceive test */             \
+    X(159) /* TRH1064 */
 
 #define TOLVANE_DECLARE_TEMPLATE_(n) const DialogTemplate &Template##n();
 TOLVANE_TEMPLATES(TOLVANE_DECLARE_TEMPLATE_)

@@ -9,6 +9,8 @@
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
+#include "ui/panels/iso14443b/CAt88rf020Dlg.h"
+#include "ui/panels/iso14443b/CTrh1064Dlg.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/settings/CPortSetDlg.h"
@@ -34,6 +36,12 @@ PanelChoice CreatePanelForCode(int code, int screenWidth,
                                   parent),
                 PlacementForScreen(screenWidth)};
     case Code(CardCode::Shc1102): return {new CShc1102Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::At88rf020):
+        return {new CAt88rf020Dlg(TemplateForScreen(screenWidth, ids::at88rf020::kTemplate640,
+                                                    ids::at88rf020::kTemplate800, ids::at88rf020::kTemplateOther),
+                                  parent),
+                PlacementForScreen(screenWidth)};
+    case Code(CardCode::Trh1064): return {new CTrh1064Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::TagIt): return {new CIso15693Dlg(false, parent), PanelPlacement::Centred};
     case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};
     case Code(CardCode::Srf55v02p): return {new CSrf55vpDlg(false, parent), PanelPlacement::Centred};

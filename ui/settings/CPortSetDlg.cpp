@@ -5,7 +5,7 @@
 #include "platform/Gbk.h"
 #include "platform/Host.h"
 #include "resources/templates/ids/T135_PortSetIds.h"
-#include "ui/settings/CDisplayOnlyFilter.h"
+#include "ui/shell/CDisplayOnlyFilter.h"
 #include "ui/settings/ReaderClock.h"
 #include "ui/settings/SupportCards.h"
 #include "ui/shell/CHexEdit.h"

@@ -19,6 +19,7 @@ enum class Protocol : unsigned char {
     Iso14443A = 0x41, // 'A'
     Iso14443B = 0x42, // 'B'
     Iso15693 = 0x31,  // '1'
+    At88rf020 = 0x72, // 'r': the AT88RF020 flavour of type B
 };
 
 // Request codes of rf_request: idle cards only, or all cards (halted ones too).

@@ -35,19 +35,6 @@ TEST(PanelTable, SizeVariantsAreChosenByScreenWidth) {
         EXPECT_EQ(PlacementForScreen(c.width), c.placement) << c.width;
     }
 }
-// The SAM panel's three templates: 142 for 640, 140 for 800, else 141;
-// every size is centred.
-TEST(PanelTable, SamTemplateFollowsTheScreenWidthAndIsAlwaysCentred) {
-    const std::pair<int, int> cases[] = {{640, 142}, {800, 140}, {1024, 141}, {1280, 141}, {799, 141}};
-    QWidget parent;
-    for (const auto &[width, templateId] : cases) {
-        const PanelChoice choice = CreatePanelForCode(Code(CardCode::Sam), width, &parent);
-        ASSERT_NE(choice.panel, nullptr) << width;
-        EXPECT_EQ(choice.panel->TemplateId(), templateId) << width;
-        EXPECT_EQ(choice.placement, PanelPlacement::Centred) << width;
-    }
-}
-
 TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
     struct Case {
         CardCode code;
@@ -56,7 +43,8 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
     };
     const Case cases[] = {{CardCode::UltraLight, 143}, {CardCode::MifareS50, 104}, {CardCode::MifareS70, 157},
                           {CardCode::Shc1102, 154},    {CardCode::Srf55v02p, 156}, {CardCode::Srf55v10p, 156},
-                          {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},
+                          {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},  {CardCode::At88rf020, 133},
+                          {CardCode::Trh1064, 159},
                           {CardCode::Test, 158},       {CardCode::Settings, 135},  {CardCode::At24c01, 150},
                           {CardCode::At24c02, 150},    {CardCode::At24c04, 150},   {CardCode::At24c08, 150},
                           {CardCode::At24c16, 150},    {CardCode::At24c32, 150},   {CardCode::At24c64, 150},
@@ -72,26 +60,36 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
     }
 }
 
-TEST(PanelTable, TheCpuCardPanelTakesTheTemplateAndPlaceOfTheScreenWidth) {
+// The panels with a template per screen width: 640, 800, and the others.
+// The CPU card and AT88RF020 panels take the template's place on the small
+// screens; the SAM panel is always centred.
+TEST(PanelTable, PanelsWithSizeVariantsTakeTheTemplateAndPlaceOfTheScreenWidth) {
     struct Case {
+        CardCode code;
         int width;
         int templateId;
         PanelPlacement placement;
     };
-    const Case cases[] = {{640, 139, PanelPlacement::TemplatePosition},
-                          {800, 138, PanelPlacement::TemplatePosition},
-                          {1024, 136, PanelPlacement::Centred}};
+    constexpr PanelPlacement kAtTemplate = PanelPlacement::TemplatePosition, kCentred = PanelPlacement::Centred;
+    const Case cases[] = {
+        {CardCode::MifarePro, 640, 139, kAtTemplate},     {CardCode::MifarePro, 800, 138, kAtTemplate},
+        {CardCode::MifarePro, 1024, 136, kCentred},       {CardCode::SmartCard, 640, 139, kAtTemplate},
+        {CardCode::SmartCard, 800, 138, kAtTemplate},     {CardCode::SmartCard, 1024, 136, kCentred},
+        {CardCode::MifareDesfire, 640, 139, kAtTemplate}, {CardCode::MifareDesfire, 800, 138, kAtTemplate},
+        {CardCode::MifareDesfire, 1024, 136, kCentred},   {CardCode::Sam, 640, 142, kCentred},
+        {CardCode::Sam, 800, 140, kCentred},              {CardCode::Sam, 799, 141, kCentred},
+        {CardCode::Sam, 1280, 141, kCentred},             {CardCode::At88rf020, 640, 134, kAtTemplate},
+        {CardCode::At88rf020, 800, 132, kAtTemplate},     {CardCode::At88rf020, 1024, 133, kCentred},
+        {CardCode::At88rf020, 1920, 133, kCentred}};
     QWidget parent;
-    for (CardCode code : {CardCode::MifarePro, CardCode::SmartCard, CardCode::MifareDesfire}) {
-        for (const Case &c : cases) {
-            const PanelChoice choice = CreatePanelForCode(Code(code), c.width, &parent);
-            auto *panel = dynamic_cast<CMifareProDlg *>(choice.panel);
-            ASSERT_NE(panel, nullptr) << Code(code);
-            EXPECT_EQ(panel->CardCode(), Code(code));
-            EXPECT_EQ(panel->TemplateId(), c.templateId) << Code(code) << " at " << c.width;
-            EXPECT_EQ(choice.placement, c.placement) << Code(code) << " at " << c.width;
-            delete panel;
-        }
+    for (const Case &c : cases) {
+        const PanelChoice choice = CreatePanelForCode(Code(c.code), c.width, &parent);
+        ASSERT_NE(choice.panel, nullptr) << Code(c.code);
+        EXPECT_EQ(choice.panel->TemplateId(), c.templateId) << Code(c.code) << " at " << c.width;
+        EXPECT_EQ(choice.placement, c.placement) << Code(c.code) << " at " << c.width;
+        // One class serves the three CPU card codes: it keeps the code it was made for.
+        if (auto *pro = dynamic_cast<CMifareProDlg *>(choice.panel)) EXPECT_EQ(pro->CardCode(), Code(c.code));
+        delete choice.panel;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/settings/CDisplayOnlyFilter.h"
+#include "ui/shell/CDisplayOnlyFilter.h"
 
 #include <QEvent>
 #include <QKeyEvent>

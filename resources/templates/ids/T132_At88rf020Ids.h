@@ -1,0 +1,83 @@
+// Control ids and captions of templates 132, 133 and 134, the AT88RF020
+// panel in its three sizes (the same controls in each): the PUPI, the
+// password, lock and signature fields with their buttons, the page to
+// write, and the fields of the 32 pages of 8 bytes.
+#pragma once
+
+#include <iterator>
+
+namespace ids::at88rf020 {
+
+// The template for a screen 640 pixels wide, 800 pixels wide, or any other.
+inline constexpr int kTemplate640 = 134;
+inline constexpr int kTemplate800 = 132;
+inline constexpr int kTemplateOther = 133;
+
+inline constexpr int kPupi = 1006;
+inline constexpr int kPassword = 1014;
+inline constexpr int kLockBytes = 1015;
+inline constexpr int kSignature = 1016;
+inline constexpr int kPageList = 1045;
+inline constexpr int kReqB = 1011;
+inline constexpr int kCheck = 1012;
+inline constexpr int kLock = 1013;
+inline constexpr int kCount = 1043;
+inline constexpr int kReadCard = 1044;
+inline constexpr int kWriteCard = 1046;
+inline constexpr int kDeselect = 1047;
+inline constexpr int kPagesGroup = 1065;
+
+inline constexpr int kPupiLabel = 1135;
+inline constexpr int kPasswordLabel = 1136;
+inline constexpr int kLockLabel = 1137;
+inline constexpr int kSignatureLabel = 1138;
+inline constexpr int kPageLabel = 1139;
+
+// Pages 0, 1 and 2 are shown in two fields each, the others in one.
+inline constexpr int kPage0Low = 1200;  // bytes 0 to 3
+inline constexpr int kPage0High = 1201; // bytes 4 to 7
+inline constexpr int kPage1Low = 1202;  // bytes 0 to 3
+inline constexpr int kPage1High = 1203; // bytes 4 to 7
+inline constexpr int kPage2Low = 1204;  // bytes 0 to 5
+inline constexpr int kPage2High = 1205; // bytes 6 and 7
+
+inline constexpr int kPages = 32;
+inline constexpr int kPageSize = 8;
+inline constexpr int kPasswordSize = 8;
+inline constexpr int kLockSize = 4;
+inline constexpr int kSignatureSize = 6;
+
+// The single field of page 3 to 31.
+constexpr int PageField(int page) { return 1203 + page; }
+static_assert(PageField(3) == 1206 && PageField(31) == 1234);
+
+enum CaptionSlot : int {
+    kCapReqB,
+    kCapCheck,
+    kCapLock,
+    kCapCount,
+    kCapReadCard,
+    kCapWriteCard,
+    kCapDeselect,
+    kCapPupiLabel,
+    kCapPasswordLabel,
+    kCapLockLabel,
+    kCapSignatureLabel,
+    kCapPageLabel,
+    kCaptionCount
+};
+
+inline constexpr const char *kCaptions[] = {
+    "寻卡", "验证", "LOCK", "记数", "读卡", "写卡", "DESELECT",
+    "PUPI", "密码", "LOCK", "签名", "页地址",
+    "ReqB", "Check", "Lock", "Count", "Read Card", "Write Card", "Deselect",
+    "PUPI", "Password", "Lock", "Signature", "Page",
+};
+static_assert(std::size(kCaptions) == 2 * kCaptionCount);
+
+inline constexpr int kCaptionIds[kCaptionCount] = {
+    kReqB, kCheck, kLock, kCount, kReadCard, kWriteCard, kDeselect,
+    kPupiLabel, kPasswordLabel, kLockLabel, kSignatureLabel, kPageLabel,
+};
+
+} // namespace ids::at88rf020

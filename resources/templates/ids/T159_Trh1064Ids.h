@@ -1,0 +1,87 @@
+// Control ids and captions of template 159, the TRH1064 panel: the serial
+// number and key with their buttons, the page list with Read and Write, the
+// fields of the four pages (page 1 in five rows of 8 bytes) and the access
+// right indicators decoded from the configuration byte.
+#pragma once
+
+#include <iterator>
+
+namespace ids::trh1064 {
+
+inline constexpr int kTemplate = 159;
+
+inline constexpr int kSerial = 1056;
+inline constexpr int kKey = 1057;
+inline constexpr int kPage0 = 1058;
+inline constexpr int kPage1Row0 = 1059; // bytes 0 to 7
+inline constexpr int kPage1Row1 = 1060; // bytes 8 to 15
+inline constexpr int kPage1Row2 = 1061; // bytes 16 to 23
+inline constexpr int kPage1Row3 = 1062; // bytes 24 to 31
+inline constexpr int kPage1Row4 = 1065; // bytes 32 to 39
+inline constexpr int kPage2 = 1066;
+inline constexpr int kPage3 = 1067;
+
+inline constexpr int kPageList = 1248;
+inline constexpr int kSearchCard = 1010;
+inline constexpr int kAuthenticate = 1011;
+inline constexpr int kRead = 1063;
+inline constexpr int kWrite = 1064;
+
+inline constexpr int kSerialLabel = 1245;
+inline constexpr int kKeyLabel = 1246;
+inline constexpr int kPageListLabel = 1247;
+inline constexpr int kPage0Label = 1253;
+inline constexpr int kPage1Label = 1254;
+inline constexpr int kPage2Label = 1255;
+inline constexpr int kPage3Label = 1256;
+
+// Access right indicators.
+inline constexpr int kPage0FreeRead = 1249;
+inline constexpr int kPage0FreeWrite = 1250;
+inline constexpr int kPage1FreeRead = 1251;
+inline constexpr int kPage1FreeWrite = 1252;
+inline constexpr int kPage2FreeRead = 1257;
+inline constexpr int kPage2FreeWrite = 1258;
+inline constexpr int kPage2Key = 1259;
+inline constexpr int kPage3FreeRead = 1260;
+inline constexpr int kPage3FreeWrite = 1261;
+inline constexpr int kPage3AuthDecrement = 1262;
+inline constexpr int kPage3AuthRead = 1263;
+inline constexpr int kPage3AuthWrite = 1264;
+
+inline constexpr int kAccessBoxes[] = {
+    kPage0FreeRead, kPage0FreeWrite, kPage1FreeRead,     kPage1FreeWrite, kPage2FreeRead,  kPage2FreeWrite,
+    kPage2Key,      kPage3FreeRead,  kPage3FreeWrite,    kPage3AuthDecrement, kPage3AuthRead, kPage3AuthWrite,
+};
+
+inline constexpr int kPages = 4;
+inline constexpr int kFieldSize = 8;      // every field holds 8 bytes
+inline constexpr int kPage1Size = 40;     // page 1 is five fields
+inline constexpr int kPage1Rows[] = {kPage1Row0, kPage1Row1, kPage1Row2, kPage1Row3, kPage1Row4};
+
+enum CaptionSlot : int {
+    kCapSerialLabel,
+    kCapSearchCard,
+    kCapKeyLabel,
+    kCapAuthenticate,
+    kCapPageListLabel,
+    kCapRead,
+    kCapWrite,
+    kCapFreeRead,
+    kCapFreeWrite,
+    kCapKey,
+    kCapAuthDecrement,
+    kCapAuthRead,
+    kCapAuthWrite,
+    kCaptionCount
+};
+
+inline constexpr const char *kCaptions[] = {
+    "序列号", "寻卡", "密  钥", "认证", "页地址", "读", "写",
+    "自由读", "自由写", "密钥", "认证减", "认证读", "认证写",
+    "Serial", "Search card", "key", "Authenticate", "Page Address", "Read", "Write",
+    "Read", "Write", "Key", "Auth dec", "Auth read", "Auth write",
+};
+static_assert(std::size(kCaptions) == 2 * kCaptionCount);
+
+} // namespace ids::trh1064

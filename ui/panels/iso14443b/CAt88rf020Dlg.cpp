@@ -1,0 +1,178 @@
+#include "ui/panels/iso14443b/CAt88rf020Dlg.h"
+
+#include "app/ReaderDriver.h"
+#include "platform/Host.h"
+#include "ui/panels/iso14443b/At88rf020Logic.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/DriverEntry.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/ReaderSequences.h"
+
+#include <QGroupBox>
+
+using namespace ids::at88rf020;
+
+namespace {
+constexpr int kAttempts = 2;
+constexpr int kAnswerLength = 12;  // the answer to request; bytes 1 to 4 are the PUPI
+constexpr int kPupiOffset = 1;
+constexpr int kPupiSize = 4;
+constexpr int kLockPage = 0;       // the lock bytes live in page 0
+constexpr int kCounterPage = 2;    // the counter and its signature live in page 2
+constexpr int kScrollMargin = 50;
+
+const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
+} // namespace
+
+CAt88rf020Dlg::CAt88rf020Dlg(int templateId, QWidget *parent) : CCardPanel(templateId, parent) {}
+
+void CAt88rf020Dlg::OnInitDialog() {
+    ApplyCaptions();
+    std::vector<std::pair<QString, int>> items;
+    for (int p : at88rf020::PagesWritable()) items.emplace_back(QString::number(p), p);
+    FillCombo(kPageList, items);
+    for (int p = 0; p < kPages; ++p)
+        for (const at88rf020::PagePart &part : at88rf020::PartsOf(p)) Hex(part.field)->SetByteLimit(part.length);
+    Hex(kPassword)->SetByteLimit(kPasswordSize);
+    Hex(kLockBytes)->SetByteLimit(kLockSize);
+    Hex(kSignature)->SetByteLimit(kSignatureSize);
+    SetScrollHeight(GetDlgItem(kPagesGroup)->geometry().bottom() + 1 + kScrollMargin);
+}
+
+void CAt88rf020Dlg::ApplyCaptions() {
+    for (int slot = 0; slot < kCaptionCount; ++slot)
+        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
+}
+
+void CAt88rf020Dlg::OnCommand(int id) {
+    switch (id) {
+    case kReqB: return OnReqB();
+    case kCheck: return OnCheck();
+    case kLock: return OnLock();
+    case kCount: return OnCount();
+    case kReadCard: return OnReadCard();
+    case kWriteCard: return OnWriteCard();
+    case kDeselect: return OnDeselect();
+    default: return;
+    }
+}
+
+void CAt88rf020Dlg::EmptyFields(const std::vector<int> &fields) {
+    for (int field : fields) SetDlgItemText(field, QString());
+}
+
+void CAt88rf020Dlg::ShowPage(int page, const QByteArray &bytes) {
+    for (const at88rf020::PagePart &part : at88rf020::PartsOf(page))
+        Hex(part.field)->SetBytes(bytes.mid(part.offset, part.length));
+}
+
+std::optional<QByteArray> CAt88rf020Dlg::ExactBytes(int field, int size, MsgId askFor) {
+    if (Hex(field)->GetByteCount() != size) {
+        platform::MessageBox(this, Msg(askFor), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
+        return std::nullopt;
+    }
+    return Hex(field)->GetBytes().left(size);
+}
+
+std::optional<QByteArray> CAt88rf020Dlg::ReadPage(DeviceOp &op, int page, const QString &reportName) {
+    unsigned char data[reader::kAnswerBufferSize] = {};
+    unsigned char length = 0;
+    if (!op.callReportedAs<&CReaderDriver::rf_at020_read>(reportName, kDev, static_cast<unsigned char>(page), data,
+                                                          &length))
+        return std::nullopt;
+    if (length != kPageSize) {
+        op.failWrongLength(reportName);
+        return std::nullopt;
+    }
+    return QByteArray(reinterpret_cast<const char *>(data), kPageSize);
+}
+
+// Field off, the AT88RF020 protocol, field on, then the request; the answer
+// must be the whole 12 bytes.
+bool CAt88rf020Dlg::RequestOnce(DeviceOp &op) {
+    if (!reader::ResetField(op, reader::Protocol::At88rf020)) return false;
+    const std::optional<QByteArray> answer = reader::RequestTypeB(op, kAnswerLength);
+    if (!answer) return false;
+    Hex(kPupi)->SetBytes(answer->mid(kPupiOffset, kPupiSize));
+    return true;
+}
+
+void CAt88rf020Dlg::OnReqB() {
+    EmptyFields(at88rf020::FieldsEmptiedByRead());
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!reader::Attempt(kAttempts, [&] { return RequestOnce(op); })) {
+        SetDlgItemText(kPupi, QString());
+        return;
+    }
+    GetDlgItem(kPassword)->setFocus();
+    op.succeed(MsgId::CardFound);
+}
+
+void CAt88rf020Dlg::OnCheck() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const std::optional<QByteArray> password = ExactBytes(kPassword, kPasswordSize, MsgId::Key8Bytes);
+    if (!password) return;
+    if (!op.call<&CReaderDriver::rf_at020_check>(kDev, Data(*password))) return;
+    op.succeed(MsgId::Authenticated);
+}
+
+void CAt88rf020Dlg::OnLock() {
+    ChangeAndReadBack({kLockPage, kLockBytes, kLockSize, MsgId::Lock4Bytes, MsgId::Locked},
+                      [](DeviceOp &op, const QByteArray &lock) {
+                          return op.call<&CReaderDriver::rf_at020_lock>(kDev, Data(lock));
+                      });
+}
+
+void CAt88rf020Dlg::OnCount() {
+    ChangeAndReadBack({kCounterPage, kSignature, kSignatureSize, MsgId::Signature6Bytes, MsgId::Counted},
+                      [](DeviceOp &op, const QByteArray &signature) {
+                          return op.call<&CReaderDriver::rf_at020_count>(kDev, Data(signature));
+                      });
+}
+
+void CAt88rf020Dlg::ChangeAndReadBack(const Change &c, bool (*command)(DeviceOp &, const QByteArray &)) {
+    const int page = c.page;
+    DeviceOp op;
+    if (!op.started()) return;
+    std::vector<int> pageFields;
+    for (const at88rf020::PagePart &part : at88rf020::PartsOf(page)) pageFields.push_back(part.field);
+    EmptyFields(pageFields);
+    const std::optional<QByteArray> bytes = ExactBytes(c.field, c.size, c.askFor);
+    if (!bytes || !command(op, *bytes)) return;
+    const std::optional<QByteArray> read =
+        ReadPage(op, page, QString::fromLatin1(kDriverEntryName<&CReaderDriver::rf_at020_read>));
+    if (!read) return;
+    ShowPage(page, *read);
+    op.succeed(c.done);
+}
+
+// Page 3 is skipped; a failed page ends the read, the pages before it stay shown.
+void CAt88rf020Dlg::OnReadCard() {
+    DeviceOp op;
+    if (!op.started()) return;
+    EmptyFields(at88rf020::FieldsEmptiedByRead());
+    for (int page : at88rf020::PagesRead()) {
+        const std::optional<QByteArray> bytes = ReadPage(op, page, MsgF(MsgId::ReadPageError, page));
+        if (!bytes) return;
+        ShowPage(page, *bytes);
+    }
+    op.succeed(MsgId::ReadDone);
+}
+
+void CAt88rf020Dlg::OnWriteCard() {
+    DeviceOp op;
+    if (!op.started()) return;
+    const int page = SelectedData(kPageList);
+    const QByteArray data = at88rf020::WriteData(page, [this](int field) { return Hex(field)->GetBytes(); });
+    if (!op.call<&CReaderDriver::rf_at020_write>(kDev, static_cast<unsigned char>(page), Data(data))) return;
+    op.succeed(MsgId::WriteDone);
+}
+
+void CAt88rf020Dlg::OnDeselect() {
+    DeviceOp op;
+    if (!op.started()) return;
+    if (!op.call<&CReaderDriver::rf_at020_deselect>(kDev)) return;
+    op.succeed(MsgId::Deselected);
+}

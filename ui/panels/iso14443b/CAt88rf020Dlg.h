@@ -1,0 +1,54 @@
+// CAt88rf020Dlg: the AT88RF020 panel (card type 3, templates 132, 133 and
+// 134 by screen width): 32 pages of 8 bytes behind an ISO 14443-B request
+// answered with a 4-byte PUPI, an 8-byte password check, a lock and a
+// counter signed with 6 bytes. Only ReqB activates the card; the other
+// buttons act on the card it answered.
+#pragma once
+
+#include "resources/templates/ids/T132_At88rf020Ids.h"
+#include "ui/shell/CCardPanel.h"
+#include "ui/shell/DeviceOp.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+class CAt88rf020Dlg : public CCardPanel {
+    Q_OBJECT
+public:
+    explicit CAt88rf020Dlg(int templateId = ids::at88rf020::kTemplateOther, QWidget *parent = nullptr);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+
+private:
+    void ApplyCaptions();
+    void EmptyFields(const std::vector<int> &fields);
+    void ShowPage(int page, const QByteArray &bytes);
+    // The field's bytes when it holds exactly size whole bytes; otherwise
+    // the message box asking for them, and nothing.
+    std::optional<QByteArray> ExactBytes(int field, int size, MsgId askFor);
+    // rf_at020_read of one page; a failure or an answer that is not 8 bytes
+    // is reported under reportName.
+    std::optional<QByteArray> ReadPage(DeviceOp &op, int page, const QString &reportName);
+    bool RequestOnce(DeviceOp &op);
+    void OnReqB();
+    void OnCheck();
+    void OnLock();
+    void OnCount();
+    // Lock and Count: the page they change, the field of their argument
+    // with its size and the message asking for it, and the outcome.
+    struct Change {
+        int page;
+        int field;
+        int size;
+        MsgId askFor;
+        MsgId done;
+    };
+    // The command with the argument, then the page it changed read back.
+    void ChangeAndReadBack(const Change &change, bool (*command)(DeviceOp &, const QByteArray &));
+    void OnReadCard();
+    void OnWriteCard();
+    void OnDeselect();
+};

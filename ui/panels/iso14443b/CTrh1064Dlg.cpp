@@ -1,0 +1,166 @@
+#include "ui/panels/iso14443b/CTrh1064Dlg.h"
+
+#include "app/ReaderDriver.h"
+#include "platform/Host.h"
+#include "ui/panels/iso14443b/Trh1064Logic.h"
+#include "ui/shell/CDisplayOnlyFilter.h"
+#include "ui/shell/CHexEdit.h"
+#include "ui/shell/DriverEntry.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/ReaderSequences.h"
+
+#include <algorithm>
+
+using namespace ids::trh1064;
+
+namespace {
+constexpr int kAttempts = 2;
+constexpr int kConfigByte = kFieldSize - 1; // the last byte of page 0
+
+const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
+
+void AskFor(QWidget *parent, MsgId message) {
+    platform::MessageBox(parent, Msg(message), QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
+}
+} // namespace
+
+CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {
+    // This panel lets the view's background show through instead of tiling its own.
+    SetTileBackground(false);
+}
+
+void CTrh1064Dlg::OnInitDialog() {
+    ApplyCaptions();
+    std::vector<std::pair<QString, int>> pages;
+    for (int p = 0; p < kPages; ++p) pages.emplace_back(QStringLiteral("Page%1").arg(p), p);
+    FillCombo(kPageList, pages);
+    for (int field : {kSerial, kKey, kPage0, kPage1Row0, kPage1Row1, kPage1Row2, kPage1Row3, kPage1Row4, kPage2, kPage3})
+        Hex(field)->SetByteLimit(kFieldSize);
+    // The access rights are the card's: the operator cannot tick them.
+    auto *filter = new CDisplayOnlyFilter(this);
+    for (int box : kAccessBoxes) GetDlgItem(box)->installEventFilter(filter);
+}
+
+void CTrh1064Dlg::ApplyCaptions() {
+    ApplyCaption(kCaptions, kCaptionCount, kCapSerialLabel, {kSerialLabel});
+    ApplyCaption(kCaptions, kCaptionCount, kCapSearchCard, {kSearchCard});
+    ApplyCaption(kCaptions, kCaptionCount, kCapKeyLabel, {kKeyLabel});
+    ApplyCaption(kCaptions, kCaptionCount, kCapAuthenticate, {kAuthenticate});
+    ApplyCaption(kCaptions, kCaptionCount, kCapPageListLabel, {kPageListLabel});
+    ApplyCaption(kCaptions, kCaptionCount, kCapRead, {kRead});
+    ApplyCaption(kCaptions, kCaptionCount, kCapWrite, {kWrite});
+    ApplyCaption(kCaptions, kCaptionCount, kCapFreeRead, {kPage0FreeRead, kPage1FreeRead, kPage2FreeRead, kPage3FreeRead});
+    ApplyCaption(kCaptions, kCaptionCount, kCapFreeWrite,
+                 {kPage0FreeWrite, kPage1FreeWrite, kPage2FreeWrite, kPage3FreeWrite});
+    ApplyCaption(kCaptions, kCaptionCount, kCapKey, {kPage2Key});
+    ApplyCaption(kCaptions, kCaptionCount, kCapAuthDecrement, {kPage3AuthDecrement});
+    ApplyCaption(kCaptions, kCaptionCount, kCapAuthRead, {kPage3AuthRead});
+    ApplyCaption(kCaptions, kCaptionCount, kCapAuthWrite, {kPage3AuthWrite});
+}
+
+void CTrh1064Dlg::OnCommand(int id) {
+    switch (id) {
+    case kSearchCard: return OnSearchCard();
+    case kAuthenticate: return OnAuthenticate();
+    case kRead: return OnRead();
+    case kWrite: return OnWrite();
+    default: return;
+    }
+}
+
+// Emptying page 0 also forgets the access rights read from it.
+void CTrh1064Dlg::EmptyPage(int page) {
+    for (int field : trh1064::FieldsOf(page)) SetDlgItemText(field, QString());
+    if (page == 0)
+        for (int box : kAccessBoxes) CheckDlgButton(box, false);
+}
+
+void CTrh1064Dlg::ShowAccessRights(unsigned char config) {
+    const std::vector<int> checked = trh1064::CheckedAccessBoxes(config);
+    for (int box : kAccessBoxes) CheckDlgButton(box, std::find(checked.begin(), checked.end(), box) != checked.end());
+}
+
+void CTrh1064Dlg::ShowPage(int page, const QByteArray &bytes) {
+    const std::vector<int> fields = trh1064::FieldsOf(page);
+    for (size_t i = 0; i < fields.size(); ++i)
+        Hex(fields[i])->SetBytes(bytes.mid(static_cast<int>(i) * kFieldSize, kFieldSize));
+    if (page == 0) ShowAccessRights(static_cast<unsigned char>(bytes[kConfigByte]));
+}
+
+// Field off, type B, field on (these retried once), then one request: its
+// first 8 bytes are the serial number.
+void CTrh1064Dlg::OnSearchCard() {
+    for (int page = 0; page < kPages; ++page)
+        for (int field : trh1064::FieldsOf(page)) SetDlgItemText(field, QString());
+    DeviceOp op;
+    if (!op.started()) return;
+    const bool fieldReady =
+        reader::Attempt(kAttempts, [&] { return reader::ResetField(op, reader::Protocol::Iso14443B); });
+    std::optional<QByteArray> answer;
+    if (fieldReady) answer = reader::RequestTypeB(op);
+    if (answer && answer->size() < kFieldSize) {
+        op.failWrongLength(QString::fromLatin1(kDriverEntryName<&CReaderDriver::rf_atqb>));
+        answer.reset();
+    }
+    if (!answer) {
+        SetDlgItemText(kSerial, QString());
+        return;
+    }
+    Hex(kSerial)->SetBytes(answer->left(kFieldSize));
+    op.succeed(MsgId::CardFound);
+}
+
+// Authenticate, Read and Write act on the card found before and leave the
+// port check to the driver.
+void CTrh1064Dlg::OnAuthenticate() {
+    DeviceOp op(DeviceOp::NoPortCheck);
+    if (Hex(kKey)->GetByteCount() != kFieldSize) return AskFor(this, MsgId::Key8Bytes);
+    const QByteArray key = Hex(kKey)->GetBytes().left(kFieldSize);
+    if (!op.call<&CReaderDriver::rf_thr1064_check>(kDev, Data(key))) return;
+    op.succeed(MsgId::Authenticated);
+}
+
+// A failed read empties the page asked for; an answer of another size than
+// the page's is reported and shows nothing.
+void CTrh1064Dlg::OnRead() {
+    DeviceOp op(DeviceOp::NoPortCheck);
+    const int page = SelectedData(kPageList);
+    unsigned char data[reader::kAnswerBufferSize] = {};
+    unsigned char length = 0;
+    if (!op.call<&CReaderDriver::rf_thr1064_read>(kDev, static_cast<unsigned char>(page), data, &length)) {
+        EmptyPage(page);
+        return;
+    }
+    if (length != trh1064::SizeOf(page)) {
+        op.failWrongLength(QString::fromLatin1(kDriverEntryName<&CReaderDriver::rf_thr1064_read>));
+        return;
+    }
+    ShowPage(page, QByteArray(reinterpret_cast<const char *>(data), length));
+    op.succeed(MsgId::Ok);
+}
+
+std::optional<QByteArray> CTrh1064Dlg::PageData(int page) {
+    QByteArray data;
+    int whole = 0;
+    for (int field : trh1064::FieldsOf(page)) {
+        const int count = Hex(field)->GetByteCount();
+        whole += count;
+        data += Hex(field)->GetBytes().left(count);
+    }
+    if (whole != trh1064::SizeOf(page)) {
+        AskFor(this, trh1064::SizeMessageOf(page));
+        return std::nullopt;
+    }
+    return data;
+}
+
+void CTrh1064Dlg::OnWrite() {
+    DeviceOp op(DeviceOp::NoPortCheck);
+    const int page = SelectedData(kPageList);
+    const std::optional<QByteArray> data = PageData(page);
+    if (!data) return;
+    if (!op.call<&CReaderDriver::rf_thr1064_write>(kDev, static_cast<unsigned char>(page), Data(*data),
+                                                   static_cast<int>(data->size())))
+        return;
+    op.succeed(MsgId::Ok);
+}

@@ -1,0 +1,37 @@
+// CTrh1064Dlg: the TRH1064 panel (card type 8, template 159): four pages
+// (8, 40, 8 and 8 bytes) under an 8-byte serial number and key. The last
+// byte of page 0 configures the access rights, which the panel shows in a
+// grid of indicators after reading page 0.
+#pragma once
+
+#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/shell/CCardPanel.h"
+#include "ui/shell/DeviceOp.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+class CTrh1064Dlg : public CCardPanel {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = ids::trh1064::kTemplate;
+    explicit CTrh1064Dlg(QWidget *parent = nullptr);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+
+private:
+    void ApplyCaptions();
+    void EmptyPage(int page);
+    void ShowAccessRights(unsigned char config);
+    void ShowPage(int page, const QByteArray &bytes);
+    // The bytes of a page's fields when they hold its whole size; otherwise
+    // the message box asking for it, and nothing.
+    std::optional<QByteArray> PageData(int page);
+    void OnSearchCard();
+    void OnAuthenticate();
+    void OnRead();
+    void OnWrite();
+};
