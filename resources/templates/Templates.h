@@ -11,6 +11,8 @@
     X(104) /* Mifare Classic 1K */               \
     X(135) /* port and reader settings */        \
     X(143) /* Mifare UltraLight */               \
+    X(144) /* SR176 */                           \
+    X(145) /* SRIX4K */                          \
     X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
     X(150) /* AT24Cxx memory cards */            \
     X(151) /* AT88SC1608 */                      \

@@ -6,6 +6,8 @@
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
+#include "ui/panels/iso14443b/CSr176Dlg.h"
+#include "ui/panels/iso14443b/CSrix4kDlg.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/settings/CPortSetDlg.h"
@@ -24,6 +26,8 @@ PanelChoice CreatePanelForCode(int code, [[maybe_unused]] int screenWidth,
     case Code(CardCode::MifareS50): return {new CMifareS50Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::MifareS70): return {new CMifareS70Dlg(parent), PanelPlacement::Centred};
     case Code(CardCode::Shc1102): return {new CShc1102Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::Sr176): return {new CSr176Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::Srix4k): return {new CSrix4kDlg(parent), PanelPlacement::FillView};
     case Code(CardCode::TagIt): return {new CIso15693Dlg(false, parent), PanelPlacement::Centred};
     case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};
     case Code(CardCode::Srf55v02p): return {new CSrf55vpDlg(false, parent), PanelPlacement::Centred};
