@@ -1,7 +1,8 @@
 // The entry points of the reader itself, of the ISO 14443-A cards it models
-// (SHC1102 included), of the ISO 15693 labels (SRF55VxxP included), the
-// requests of its other front ends (type B, the contact slot and the SAM
-// slot) and the functions of the contact memory cards (AT24Cxx, AT88SC1608),
+// (SHC1102 included), of the ISO 14443-B memory cards (AT88RF020, TRH1064)
+// and the short-range chips (SR176, SRIX4K), of the ISO 15693 labels
+// (SRF55VxxP included), the requests of its other front ends (type B, the
+// contact slot and the SAM slot) and the functions of the contact memory cards (AT24Cxx, AT88SC1608),
 // each handing its arguments to the virtual reader.
 #include "driver/lib/TheReader.h"
 #include "driver/src/common/DesCipher.h"
@@ -13,9 +14,11 @@ using vorlix::Status;
 using vorlix::Slot;
 using vorlix::theMemoryCards;
 using vorlix::theReader;
+using vorlix::theShortRange;
 using vorlix::theSlots;
 using vorlix::theTypeA;
 using vorlix::theTypeB;
+using vorlix::theTypeBMemory;
 using vorlix::theVicinity;
 using vorlix::ValueOperation;
 
@@ -126,6 +129,70 @@ int VORLIX_API rf_M1_decrement(int icdev, unsigned char block, int32_t value) {
 
 int VORLIX_API rf_atqb(int icdev, unsigned char mode, unsigned char *data, unsigned char *len) {
     return code(theTypeB().request(icdev, mode, data, len));
+}
+
+int VORLIX_API rf_at020_check(int icdev, const unsigned char *key8) {
+    return code(theTypeBMemory().at020Check(icdev, key8));
+}
+
+int VORLIX_API rf_at020_read(int icdev, unsigned char page, unsigned char *data, unsigned char *len) {
+    return code(theTypeBMemory().at020Read(icdev, page, data, len));
+}
+
+int VORLIX_API rf_at020_write(int icdev, unsigned char page, const unsigned char *data8) {
+    return code(theTypeBMemory().at020Write(icdev, page, data8));
+}
+
+int VORLIX_API rf_at020_lock(int icdev, const unsigned char *lock4) {
+    return code(theTypeBMemory().at020Lock(icdev, lock4));
+}
+
+int VORLIX_API rf_at020_count(int icdev, const unsigned char *signature6) {
+    return code(theTypeBMemory().at020Count(icdev, signature6));
+}
+
+int VORLIX_API rf_at020_deselect(int icdev) { return code(theTypeBMemory().at020Deselect(icdev)); }
+
+int VORLIX_API rf_thr1064_check(int icdev, const unsigned char *key8) {
+    return code(theTypeBMemory().trh1064Check(icdev, key8));
+}
+
+int VORLIX_API rf_thr1064_read(int icdev, unsigned char page, unsigned char *data, unsigned char *len) {
+    return code(theTypeBMemory().trh1064Read(icdev, page, data, len));
+}
+
+int VORLIX_API rf_thr1064_write(int icdev, unsigned char page, const unsigned char *data, int len) {
+    return code(theTypeBMemory().trh1064Write(icdev, page, data, len));
+}
+
+int VORLIX_API rf_st_select(int icdev, unsigned char *chipid) { return code(theShortRange().select(icdev, chipid)); }
+
+int VORLIX_API rf_sr176_readblock(int icdev, unsigned char block, unsigned char *data, unsigned char *len) {
+    return code(theShortRange().sr176Read(icdev, block, data, len));
+}
+
+int VORLIX_API rf_sr176_writeblock(int icdev, unsigned char block, const unsigned char *data2) {
+    return code(theShortRange().sr176Write(icdev, block, data2));
+}
+
+int VORLIX_API rf_sr176_protectblock(int icdev, unsigned char lock) {
+    return code(theShortRange().sr176Protect(icdev, lock));
+}
+
+int VORLIX_API rf_srix4k_readblock(int icdev, unsigned char block, unsigned char *data, unsigned char *len) {
+    return code(theShortRange().srix4kRead(icdev, block, data, len));
+}
+
+int VORLIX_API rf_srix4k_writeblock(int icdev, unsigned char block, const unsigned char *data4) {
+    return code(theShortRange().srix4kWrite(icdev, block, data4));
+}
+
+int VORLIX_API rf_srix4k_getuid(int icdev, unsigned char *uid, unsigned char *len) {
+    return code(theShortRange().srix4kUid(icdev, uid, len));
+}
+
+int VORLIX_API rf_srix4k_writelockreg(int icdev, unsigned char lockreg) {
+    return code(theShortRange().srix4kWriteLockRegister(icdev, lockreg));
 }
 
 int VORLIX_API ISO15693_Inventorys(int icdev, unsigned char *data, unsigned char *len) {

@@ -21,6 +21,16 @@ TypeBFunctions &theTypeB() {
     return functions;
 }
 
+TypeBMemoryFunctions &theTypeBMemory() {
+    static TypeBMemoryFunctions functions(theReader());
+    return functions;
+}
+
+ShortRangeFunctions &theShortRange() {
+    static ShortRangeFunctions functions(theReader());
+    return functions;
+}
+
 VicinityFunctions &theVicinity() {
     static VicinityFunctions functions(theReader());
     return functions;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "driver/src/air/MemoryCardFunctions.h"
+#include "driver/src/air/ShortRangeFunctions.h"
 #include "driver/src/air/SlotFunctions.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/air/TypeBFunctions.h"
+#include "driver/src/air/TypeBMemoryFunctions.h"
 #include "driver/src/air/VicinityFunctions.h"
 #include "driver/src/reader/VirtualReader.h"
 
@@ -13,6 +15,8 @@ namespace vorlix {
 VirtualReader &theReader();
 TypeAFunctions &theTypeA();
 TypeBFunctions &theTypeB();
+TypeBMemoryFunctions &theTypeBMemory();
+ShortRangeFunctions &theShortRange();
 VicinityFunctions &theVicinity();
 SlotFunctions &theSlots();
 MemoryCardFunctions &theMemoryCards();

@@ -1,5 +1,5 @@
 // Entry points of the card functions the virtual reader does not model yet
-// (ISO 14443-4, the commands of type B, AT88RF020 and SR176/SRIX4K cards):
+// (ISO 14443-4 and the type B CPU cards):
 // they exist under their names and ordinals
 // and fail with NotModelled, whatever they are given. The requests of each
 // interface (rf_atqb, ISO15693_Inventorys, OpenCard, smartcard_rst/cos and
@@ -20,25 +20,8 @@ int VORLIX_API rf_typea_rst(int, unsigned char, unsigned char *, unsigned char *
 int VORLIX_API rf_cos_command(int, const unsigned char *, int, unsigned char *, unsigned char *) {
     return notModelled();
 }
-int VORLIX_API rf_at020_check(int, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_at020_read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_at020_write(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_at020_lock(int, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_at020_count(int, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_at020_deselect(int) { return notModelled(); }
 int VORLIX_API rf_cl_deselect(int) { return notModelled(); }
-int VORLIX_API rf_st_select(int, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_sr176_readblock(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_sr176_writeblock(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_sr176_protectblock(int, unsigned char) { return notModelled(); }
-int VORLIX_API rf_srix4k_readblock(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_srix4k_writeblock(int, unsigned char, const unsigned char *) { return notModelled(); }
-int VORLIX_API rf_srix4k_getuid(int, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_srix4k_writelockreg(int, unsigned char) { return notModelled(); }
 int VORLIX_API rf_DESFire_rst(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_thr1064_read(int, unsigned char, unsigned char *, unsigned char *) { return notModelled(); }
-int VORLIX_API rf_thr1064_write(int, unsigned char, const unsigned char *, int) { return notModelled(); }
-int VORLIX_API rf_thr1064_check(int, const unsigned char *) { return notModelled(); }
 
 #define VORLIX_DEFINE_RESERVED_(ord, required)                                                                         \
     int VORLIX_API vorlix_reserved_##ord(void) { return notModelled(); }

@@ -71,8 +71,9 @@ TEST(DriverBenchJson, TheDemoBenchSurvivesARoundTrip) {
     std::optional<Bench> back = benchFromJson(text, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(benchToJson(*back), text);
-    ASSERT_EQ(back->cards.size(), 16u)
-        << "Classic 1K and 4K, UltraLight, SHC1102, the four ISO 15693 labels, seven AT24C cards and an AT88SC1608";
+    ASSERT_EQ(back->cards.size(), 20u)
+        << "Classic 1K and 4K, UltraLight, SHC1102, the four ISO 15693 labels, AT88RF020, SR176, SRIX4K, TRH1064, "
+           "seven AT24C cards and an AT88SC1608";
     EXPECT_EQ(back->cards[0].place, Place::Field);
     EXPECT_EQ(back->cards[0].type, kMifare1K);
     EXPECT_EQ(back->reader.ports, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));

@@ -8,8 +8,11 @@
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/BenchTool.h"
 #include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/at88rf020/At88rf020Family.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
+#include "driver/src/cards/shortrange/ShortRangeFamily.h"
+#include "driver/src/cards/trh1064/Trh1064Family.h"
 
 #include <algorithm>
 
@@ -24,16 +27,24 @@ TEST(DriverCardTypeTable, TheBuiltInTypesAreFoundByNameWithTheirDatasheetGeometr
     struct Case {
         CardType type;
         size_t uidSize, unitSize, units;
+        AirInterface air = AirInterface::TypeA;
     };
     // Classic 1K: 64 blocks, 4K: 256 blocks of 16 bytes; UltraLight: 16 pages of 4; SHC1102: 16 blocks of 4;
-    // single and double size UIDs.
-    const Case cases[] = {
-        {kMifare1K, 4, 16, 64}, {kMifare4K, 4, 16, 256}, {kUltraLight, 7, 4, 16}, {kShc1102, 4, 4, 16}};
+    // single and double size UIDs. AT88RF020: a 4-byte PUPI, 32 pages of 8; SR176: 16 blocks of 2, SRIX4K: 128
+    // blocks of 4 and block 255, both with a 64-bit UID; TRH1064: 8-byte serial, 64 bytes kept as 8 units of 8.
+    const Case cases[] = {{kMifare1K, 4, 16, 64},
+                          {kMifare4K, 4, 16, 256},
+                          {kUltraLight, 7, 4, 16},
+                          {kShc1102, 4, 4, 16},
+                          {kAt88rf020, 4, 8, 32, AirInterface::TypeB},
+                          {kSr176, 8, 2, 16, AirInterface::TypeB},
+                          {kSrix4k, 8, 4, 129, AirInterface::TypeB},
+                          {kTrh1064, 8, 8, 8, AirInterface::TypeB}};
     for (const Case &c : cases) {
         const CardTypeInfo *info = findCardType(c.type);
         ASSERT_TRUE(info) << c.type.name();
         EXPECT_EQ(cardTypeNamed(c.type.name()), c.type);
-        EXPECT_EQ(info->air(), AirInterface::TypeA) << c.type.name();
+        EXPECT_EQ(info->air(), c.air) << c.type.name();
         EXPECT_EQ(info->uidSize, c.uidSize) << c.type.name();
         EXPECT_EQ(info->unitSize, c.unitSize) << c.type.name();
         EXPECT_EQ(info->units, c.units) << c.type.name();
@@ -128,7 +139,7 @@ using namespace vorlix;
 
 TEST(DriverCardTypeTable, TheDemoShelfHoldsOneCardOfEveryBuiltInType) {
     Bench bench = demoBench();
-    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p}) {
+    for (CardType type : {kShc1102, kIcodeSli, kTagIt, kSrf55v02p, kSrf55v10p, kAt88rf020, kSr176, kSrix4k, kTrh1064}) {
         auto count = std::count_if(bench.cards.begin(), bench.cards.end(),
                                    [&](const CardRecord &card) { return card.type == type; });
         EXPECT_EQ(count, 1) << type.name();

@@ -2,11 +2,14 @@
 
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/at24/At24Family.h"
+#include "driver/src/cards/at88rf020/At88rf020Family.h"
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "driver/src/cards/at88sc1608/At1608Layout.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
+#include "driver/src/cards/shortrange/ShortRangeFamily.h"
+#include "driver/src/cards/trh1064/Trh1064Family.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 
 namespace vorlix {
@@ -45,6 +48,14 @@ Bench demoBench() {
         blankCard(kSrf55v02p, {0xE0, 0x05, 0x12, 0x8C, 0x44, 0xA1, 0x30, 0x7E}, "demo-srf02", Place::Shelf));
     bench.cards.push_back(
         blankCard(kSrf55v10p, {0xE0, 0x05, 0x00, 0x93, 0x5D, 0x27, 0xC8, 0x11}, "demo-srf10", Place::Shelf));
+    // The ISO 14443-B memory cards and the short-range chips, on the shelf.
+    bench.cards.push_back(blankCard(kAt88rf020, {0x2A, 0x6D, 0x91, 0x04}, "demo-at88rf020", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kSr176, {0xD0, 0x02, 0x1B, 0x5E, 0x33, 0x07, 0xA4, 0x6C}, "demo-sr176", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kSrix4k, {0xD0, 0x02, 0x0E, 0x81, 0x4F, 0x22, 0x9D, 0x3B}, "demo-srix4k", Place::Shelf));
+    bench.cards.push_back(
+        blankCard(kTrh1064, {0x10, 0x64, 0x5A, 0x3C, 0x00, 0x00, 0x21, 0x7E}, "demo-trh1064", Place::Shelf));
     // One of each contact memory card, on the shelf until placed in the slot.
     const CardType at24[] = {kAt24C01, kAt24C02, kAt24C04, kAt24C08, kAt24C16, kAt24C32, kAt24C64};
     uint8_t serial = 0x01;

@@ -1,0 +1,147 @@
+#include "driver/src/air/ShortRangeFunctions.h"
+
+#include "driver/src/cards/shortrange/Sr176Card.h"
+#include "driver/src/cards/shortrange/Srix4kCard.h"
+
+#include <algorithm>
+
+namespace vorlix {
+
+namespace {
+
+constexpr unsigned kSlots = 16;
+
+bool heardAlone(const Reception &r) { return r.frame && !r.collisionBit && r.frame->bytes.size() == 1; }
+
+} // namespace
+
+ShortRangeFunctions::ShortRangeFunctions(VirtualReader &reader) : m_reader(reader) {}
+
+Status ShortRangeFunctions::findChip(TypeBField &front, uint8_t &chipId) {
+    Reception r = front.exchange(Frame::standard({ShortRangeCard::kInitiate, ShortRangeCard::kInitiateParam}));
+    if (!r.frame) return Status::NoCard;
+    if (r.collisionBit) {
+        // Each chip answers in the slot the low bits of its chip ID name.
+        r = front.exchange(Frame::standard({ShortRangeCard::kInitiate, ShortRangeCard::kPcall16Param}));
+        for (unsigned n = 1; !heardAlone(r) && n < kSlots; ++n)
+            r = front.exchange(Frame::standard({static_cast<uint8_t>(n << 4 | ShortRangeCard::kSlotMarker)}));
+    }
+    if (!heardAlone(r)) return Status::Collision;
+    chipId = r.frame->bytes[0];
+    return Status::Ok;
+}
+
+Status ShortRangeFunctions::select(int icdev, uint8_t *chipId) {
+    if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;
+    if (!chipId) return Status::BadArgument;
+    m_reader.noticeBenchChanges(); // a card laid on the reader meanwhile answers
+    TypeBField *front = m_reader.typeBField();
+    if (!front) return Status::NoCard;
+    uint8_t id = 0;
+    if (Status s = findChip(*front, id); s != Status::Ok) return s;
+    Bytes answer;
+    if (Status s = command(*front, {ShortRangeCard::kSelect, id}, answer); s != Status::Ok) return s;
+    if (answer != Bytes{id}) return Status::NoCard;
+    chipId[0] = id;
+    return Status::Ok;
+}
+
+Status ShortRangeFunctions::command(TypeBField &front, const Bytes &frame, Bytes &answer) {
+    Reception r = front.exchange(Frame::standard(frame));
+    if (!r.frame) return Status::NoCard;
+    if (r.collisionBit) return Status::Collision;
+    answer = r.frame->bytes;
+    return Status::Ok;
+}
+
+template <class Card> Status ShortRangeFunctions::selected(int icdev, Card *&card) {
+    if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;
+    TypeBField *front = m_reader.typeBField();
+    if (!front) return Status::NoCard;
+    ShortRangeCard *chip = front->find<ShortRangeCard>([](const ShortRangeCard &c) { return c.isSelected(); });
+    if (!chip) return Status::NoCard;
+    card = dynamic_cast<Card *>(chip);
+    return card ? Status::Ok : Status::Refused; // a chip of the other type does not have the block
+}
+
+template <class Card> Status ShortRangeFunctions::read(int icdev, uint8_t block, uint8_t *data, uint8_t *length) {
+    if (!data || !length) return Status::BadArgument;
+    Card *card = nullptr;
+    if (Status s = selected(icdev, card); s != Status::Ok) return s;
+    Bytes answer;
+    if (Status s = command(*m_reader.typeBField(), {ShortRangeCard::kReadBlock, block}, answer); s != Status::Ok)
+        return s == Status::NoCard ? Status::Refused : s; // the chip keeps silent for a block it lacks
+    std::copy(answer.begin(), answer.end(), data);
+    *length = static_cast<uint8_t>(answer.size());
+    return Status::Ok;
+}
+
+template <class Card>
+Status ShortRangeFunctions::write(int icdev, uint8_t block, const uint8_t *data, Bytes *readBack) {
+    if (!data) return Status::BadArgument;
+    Card *card = nullptr;
+    if (Status s = selected(icdev, card); s != Status::Ok) return s;
+    TypeBField &front = *m_reader.typeBField();
+    Bytes frame{ShortRangeCard::kWriteBlock, block};
+    frame.insert(frame.end(), data, data + Card::kBlockSize);
+    Bytes answer;
+    Status status = m_reader.changeCard(card->record(), [&] {
+        front.exchange(Frame::standard(frame));
+        return Status::Ok;
+    });
+    if (status != Status::Ok) return status;
+    if (Status s = command(front, {ShortRangeCard::kReadBlock, block}, answer); s != Status::Ok)
+        return s == Status::NoCard ? Status::Refused : s;
+    if (readBack) {
+        *readBack = answer;
+        return Status::Ok;
+    }
+    return std::equal(answer.begin(), answer.end(), data) ? Status::Ok : Status::Refused;
+}
+
+Status ShortRangeFunctions::sr176Read(int icdev, uint8_t block, uint8_t *data, uint8_t *length) {
+    return read<Sr176Card>(icdev, block, data, length);
+}
+
+Status ShortRangeFunctions::sr176Write(int icdev, uint8_t block, const uint8_t *data2) {
+    return write<Sr176Card>(icdev, block, data2);
+}
+
+Status ShortRangeFunctions::sr176Protect(int icdev, uint8_t lockBits) {
+    const uint8_t data[Sr176Card::kBlockSize] = {0x00, lockBits};
+    Bytes readBack;
+    if (Status s = write<Sr176Card>(icdev, Sr176Card::kLockBlock, data, &readBack); s != Status::Ok) return s;
+    if ((readBack[1] & lockBits) != lockBits) return Status::Refused; // block 15 itself protected
+    Bytes answer;
+    uint8_t id = readBack[0];
+    if (Status s = command(*m_reader.typeBField(), {ShortRangeCard::kSelect, id}, answer); s != Status::Ok) return s;
+    return answer == Bytes{id} ? Status::Ok : Status::NoCard;
+}
+
+Status ShortRangeFunctions::srix4kRead(int icdev, uint8_t block, uint8_t *data, uint8_t *length) {
+    return read<Srix4kCard>(icdev, block, data, length);
+}
+
+Status ShortRangeFunctions::srix4kWrite(int icdev, uint8_t block, const uint8_t *data4) {
+    return write<Srix4kCard>(icdev, block, data4);
+}
+
+Status ShortRangeFunctions::srix4kUid(int icdev, uint8_t *uid, uint8_t *length) {
+    if (!uid || !length) return Status::BadArgument;
+    Srix4kCard *card = nullptr;
+    if (Status s = selected(icdev, card); s != Status::Ok) return s;
+    Bytes answer;
+    if (Status s = command(*m_reader.typeBField(), {ShortRangeCard::kGetUid}, answer); s != Status::Ok) return s;
+    std::copy(answer.begin(), answer.end(), uid);
+    *length = static_cast<uint8_t>(answer.size());
+    return Status::Ok;
+}
+
+Status ShortRangeFunctions::srix4kWriteLockRegister(int icdev, uint8_t lockRegister) {
+    // The other bytes of block 255 are the chip's own; the chip writes only the top byte.
+    const uint8_t data[Srix4kCard::kBlockSize] = {0xFF, 0xFF, 0xFF, lockRegister};
+    Bytes readBack;
+    return write<Srix4kCard>(icdev, Srix4kCard::kSystemBlock, data, &readBack);
+}
+
+} // namespace vorlix
