@@ -26,9 +26,11 @@ std::vector<int> Sr176ProtectedBlocks(unsigned char lockReg) {
 
 std::vector<int> Srix4kProtectedBlocks(unsigned char lockReg) {
     std::vector<int> blocks;
-    if (!(lockReg & 1u)) blocks.insert(blocks.end(), {7, 8});
-    for (int bit = 1; bit < 8; ++bit)
-        if (!(lockReg & (1u << bit))) blocks.push_back(8 + bit);
+    for (int bit = 0; bit < 8; ++bit) {
+        if (lockReg & (1u << bit)) continue;
+        if (bit == 0) blocks.push_back(7); // bit 0 covers two blocks
+        blocks.push_back(8 + bit);
+    }
     return blocks;
 }
 
