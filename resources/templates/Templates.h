@@ -21,6 +21,8 @@
     X(141) /* SAM, other screens */              \
     X(142) /* SAM, 640-pixel screen */           \
     X(143) /* Mifare UltraLight */               \
+    X(144) /* SR176 */                           \
+    X(145) /* SRIX4K */                          \
     X(146) /* ISO 15693: I.CODE SLI and Tag_it */ \
     X(148) /* contact CPU card */                \
     X(150) /* AT24Cxx memory cards */            \

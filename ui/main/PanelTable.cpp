@@ -11,6 +11,8 @@
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"
+#include "ui/panels/iso14443b/CSr176Dlg.h"
+#include "ui/panels/iso14443b/CSrix4kDlg.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/settings/CPortSetDlg.h"
@@ -42,6 +44,8 @@ PanelChoice CreatePanelForCode(int code, int screenWidth,
                                   parent),
                 PlacementForScreen(screenWidth)};
     case Code(CardCode::Trh1064): return {new CTrh1064Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::Sr176): return {new CSr176Dlg(parent), PanelPlacement::Centred};
+    case Code(CardCode::Srix4k): return {new CSrix4kDlg(parent), PanelPlacement::FillView};
     case Code(CardCode::TagIt): return {new CIso15693Dlg(false, parent), PanelPlacement::Centred};
     case Code(CardCode::IcodeSli): return {new CIso15693Dlg(true, parent), PanelPlacement::Centred};
     case Code(CardCode::Srf55v02p): return {new CSrf55vpDlg(false, parent), PanelPlacement::Centred};

@@ -79,6 +79,9 @@ public:
 
 protected:
     void SetScrollHeight(int height) { m_nScrollHeight = height; }
+    // A control made at run time, as if the template had listed it: built,
+    // connected and findable by its id.
+    QWidget *AddControl(const CtlSpec &spec) { return CreateControl(spec); }
     // Whether the panel tiles the background picture (default true).
     void SetTileBackground(bool tile) { m_bTileBackground = tile; }
 

@@ -77,6 +77,13 @@ std::optional<QByteArray> ActivateTypeB(DeviceOp &op, FieldWaits waits, int expe
     return RequestTypeB(op, expectedLength);
 }
 
+std::optional<unsigned char> SelectStCard(DeviceOp &op) {
+    if (!ResetField(op, Protocol::StShortRange, FieldWaits{0, 10, 0})) return std::nullopt;
+    unsigned char answer[kAnswerBufferSize] = {};
+    if (!op.call<&CReaderDriver::rf_st_select>(kDev, answer)) return std::nullopt;
+    return answer[0];
+}
+
 bool ChooseIso15693(DeviceOp &op) {
     return op.call<&CReaderDriver::rf_init_type>(kDev, static_cast<unsigned char>(Protocol::Iso15693));
 }

@@ -20,6 +20,7 @@ enum class Protocol : unsigned char {
     Iso14443B = 0x42, // 'B'
     Iso15693 = 0x31,  // '1'
     At88rf020 = 0x72, // 'r': the AT88RF020 flavour of type B
+    StShortRange = 0x73, // 's': the ST short-range cards (SR176, SRIX4K)
 };
 
 // Request codes of rf_request: idle cards only, or all cards (halted ones too).
@@ -71,6 +72,10 @@ void RunHaltOperation();
 std::optional<QByteArray> RequestTypeB(DeviceOp &op, int expectedLength = 0);
 // ISO 14443-B activation: field reset for type B, then rf_atqb.
 std::optional<QByteArray> ActivateTypeB(DeviceOp &op, FieldWaits waits = kUsualFieldWaits, int expectedLength = 0);
+
+// ST short-range cards: field off, the 's' protocol, 10 ms, field on, then
+// rf_st_select. The chip ID (byte 0 of the answer) on success.
+std::optional<unsigned char> SelectStCard(DeviceOp &op);
 
 // ISO 15693: rf_init_type with the ISO 15693 selector.
 bool ChooseIso15693(DeviceOp &op);

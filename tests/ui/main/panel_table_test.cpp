@@ -45,6 +45,7 @@ TEST(PanelTable, EveryBuiltPanelIsFoundByItsCardCode) {
                           {CardCode::Shc1102, 154},    {CardCode::Srf55v02p, 156}, {CardCode::Srf55v10p, 156},
                           {CardCode::TagIt, 146},      {CardCode::IcodeSli, 146},  {CardCode::At88rf020, 133},
                           {CardCode::Trh1064, 159},
+                          {CardCode::Sr176, 144},      {CardCode::Srix4k, 145, PanelPlacement::FillView},
                           {CardCode::Test, 158},       {CardCode::Settings, 135},  {CardCode::At24c01, 150},
                           {CardCode::At24c02, 150},    {CardCode::At24c04, 150},   {CardCode::At24c08, 150},
                           {CardCode::At24c16, 150},    {CardCode::At24c32, 150},   {CardCode::At24c64, 150},

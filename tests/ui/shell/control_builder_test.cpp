@@ -122,7 +122,7 @@ TEST(TemplateIndexTest, EveryListedTemplateIsFoundUnderItsOwnNumber) {
     EXPECT_EQ(FindTemplate(n), &Template##n());
     TOLVANE_TEMPLATES(CHECK_TEMPLATE_)
 #undef CHECK_TEMPLATE_
-    EXPECT_EQ(listed, 24);
+    EXPECT_EQ(listed, 26);
     EXPECT_EQ(FindTemplate(101), nullptr);
     EXPECT_EQ(FindTemplate(0), nullptr);
 }

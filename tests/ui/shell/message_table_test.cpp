@@ -41,6 +41,10 @@ TEST_F(MessageTable, TextsAreStoredExactly) {
         {1, 64, "Opend port failed"},
         {0, 68, "Page3数据区需要8个Bytes!"},
         {1, 68, "Input 8 byte in page3 text please!"},
+        {0, 70, "请在块数据区输满%d个字节!"},
+        {1, 70, "Input %d byte in block text please!"},
+        {0, 71, "请在Lock_REG区输入1个字节!"},
+        {1, 71, "Input 1 byte in Lock_REG text please!"},
     };
     for (const auto &c : cases) EXPECT_STREQ(MessageText(c.lang, c.n), c.text) << c.lang << " M" << c.n;
 }

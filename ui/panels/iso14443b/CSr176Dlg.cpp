@@ -1,0 +1,38 @@
+#include "ui/panels/iso14443b/CSr176Dlg.h"
+
+#include "ui/panels/iso14443a/MifareLogic.h"
+#include "ui/panels/iso14443b/StCardLogic.h"
+
+using namespace ids::sr176;
+using namespace stcard;
+
+namespace {
+constexpr int kBottomMargin = 50;
+} // namespace
+
+CSr176Dlg::CSr176Dlg(QWidget *parent)
+    : CStCardDlg(kTemplateId, {kChipId, kLockReg, kBlockList, kSr176Blocks, kSr176BlockBytes}, parent) {}
+
+void CSr176Dlg::OnInitDialog() {
+    ApplyCaptions();
+    FillCombo(kBlockList, mifare::NumberedItems(kSr176FirstWritable, kSr176LastWritable - kSr176FirstWritable + 1));
+    for (int block = 0; block < kSr176Blocks; ++block) Hex(BlockField(block))->SetByteLimit(kSr176BlockBytes);
+    Hex(kLockReg)->SetByteLimit(kLockRegBytes);
+    MakeGroupFrame(kFrame);
+    SetScrollHeight(GetDlgItem(kFrame)->geometry().bottom() + 1 + kBottomMargin);
+}
+
+void CSr176Dlg::ApplyCaptions() {
+    for (int slot = 0; slot < kCaptionCount; ++slot)
+        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
+}
+
+void CSr176Dlg::OnCommand(int id) {
+    switch (id) {
+    case kRequest: return OnRequest();
+    case kRead: return OnReadAll<&CReaderDriver::rf_sr176_readblock>();
+    case kWrite: return OnWriteBlock<&CReaderDriver::rf_sr176_writeblock>();
+    case kLock: return OnLock<&CReaderDriver::rf_sr176_protectblock>();
+    default: return;
+    }
+}

@@ -1,0 +1,22 @@
+// CSr176Dlg: the SR176 panel (card type 4, template 144): the chip ID, the
+// 16 blocks of 2 bytes read at once, one of blocks 4..14 written, and the
+// lock register written after a question.
+#pragma once
+
+#include "resources/templates/ids/T144_Sr176Ids.h"
+#include "ui/panels/iso14443b/CStCardDlg.h"
+
+class CSr176Dlg : public CStCardDlg {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = ids::sr176::kTemplate;
+    explicit CSr176Dlg(QWidget *parent = nullptr);
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    int BlockField(int block) const override { return ids::sr176::BlockField(block); }
+
+private:
+    void ApplyCaptions();
+};

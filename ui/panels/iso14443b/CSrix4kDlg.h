@@ -1,0 +1,40 @@
+// CSrix4kDlg: the SRIX4K panel (card type 5, template 145): chip ID, UID,
+// the 128 blocks of 4 bytes in a grid the panel creates, shown 64 at a time
+// on two tabbed pages, one block written, and the lock register written
+// after a question. The host asks for the layout again once it has placed
+// the panel.
+#pragma once
+
+#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "ui/panels/iso14443b/CStCardDlg.h"
+#include "ui/panels/iso14443b/StCardLogic.h"
+
+class CSrix4kDlg : public CStCardDlg {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = ids::srix4k::kTemplate;
+    explicit CSrix4kDlg(QWidget *parent = nullptr);
+
+    void LayoutForScreen(int screenWidth) override;
+    // The page on view: 0 for blocks 0..63, 1 for 64..127.
+    int CurrentPage() const { return m_nPage; }
+    // The grid as laid out now.
+    stcard::GridGeometry Geometry() const;
+
+protected:
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnPaintExtra(QPainter &painter) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    int BlockField(int block) const override { return ids::srix4k::BlockField(block); }
+
+private:
+    void ApplyCaptions();
+    void CreateGrid();
+    void LayoutGrid();
+    void ShowPage(int page);
+    void OnReadUid();
+    void DrawOutline(QPainter &painter, const stcard::GridGeometry &grid) const;
+
+    int m_nPage = 0;
+};
