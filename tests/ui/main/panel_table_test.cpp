@@ -89,7 +89,9 @@ TEST(PanelTable, PanelsWithSizeVariantsTakeTheTemplateAndPlaceOfTheScreenWidth) 
         EXPECT_EQ(choice.panel->TemplateId(), c.templateId) << Code(c.code) << " at " << c.width;
         EXPECT_EQ(choice.placement, c.placement) << Code(c.code) << " at " << c.width;
         // One class serves the three CPU card codes: it keeps the code it was made for.
-        if (auto *pro = dynamic_cast<CMifareProDlg *>(choice.panel)) EXPECT_EQ(pro->CardCode(), Code(c.code));
+        if (auto *pro = dynamic_cast<CMifareProDlg *>(choice.panel)) {
+            EXPECT_EQ(pro->CardCode(), Code(c.code));
+        }
         delete choice.panel;
     }
 }
