@@ -3,16 +3,23 @@
 #pragma once
 
 #include "app/ReaderDriver.h"
+#include "app/Settings.h"
+#include "platform/Paths.h"
 #include "support/PortState.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include <cstdio>
+#include <functional>
 
 namespace testing_support {
 
@@ -51,6 +58,48 @@ inline bool Save(QWidget &window, const QString &path) {
     QPixmap shot = window.screen()->grabWindow(window.winId());
     if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
     return shot.save(path);
+}
+
+// What a shot program's pictures need: the folder of libVorlix.so and
+// vorlix-bench, the output folder, the language, and the file name ending
+// (-en.png for English).
+struct ShotRun {
+    QString binDir;
+    QDir out;
+    bool english = false;
+    QString suffix;
+    QString file(const QString &name) const { return out.filePath(name + suffix); }
+};
+
+// The frame every shot program shares: its arguments (<output folder> <zh|en>
+// <folder of libVorlix.so>), the interface font and language, the demo bench
+// and the command histories in a temporary folder, the driver bound; then
+// `shoot` takes the pictures; the port is closed and the driver let go.
+inline int RunShotProgram(int argc, char **argv, const std::function<bool(const ShotRun &)> &shoot) {
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <output folder> <zh|en> <folder of libVorlix.so>\n", argv[0]);
+        return 2;
+    }
+    UseInterfaceFont();
+    ShotRun run;
+    run.out = QDir(QString::fromLocal8Bit(argv[1]));
+    run.english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
+    run.binDir = QString::fromLocal8Bit(argv[3]);
+    run.suffix = run.english ? QStringLiteral("-en.png") : QStringLiteral(".png");
+    g_nLanguage = run.english ? 1 : 0;
+
+    QTemporaryDir work;
+    if (!work.isValid()) return 1;
+    qputenv("VORLIX_BENCH", work.filePath("bench.json").toLocal8Bit());
+    platform::SetExecutableDirForTesting(work.path());
+    if (!RunBench(run.binDir, {"reset"}) || !TheDriver().Bind(run.binDir + "/libVorlix.so")) return 1;
+    const bool ok = shoot(run);
+    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
+    SetPortOpen(false);
+    TheDriver().Release();
+    std::printf("%s\n", qPrintable(run.out.absolutePath()));
+    return ok ? 0 : 1;
 }
 
 } // namespace testing_support

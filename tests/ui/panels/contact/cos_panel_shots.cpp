@@ -82,33 +82,15 @@ bool ShootSam(const QString &binDir, const QString &path, const testing_support:
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <output folder> <zh|en> <folder of libVorlix.so>\n", argv[0]);
-        return 2;
-    }
-    testing_support::UseInterfaceFont();
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
-    const QString binDir = QString::fromLocal8Bit(argv[3]);
-    g_nLanguage = english ? 1 : 0;
-    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
-
-    QTemporaryDir bench;
-    if (!bench.isValid()) return 1;
-    qputenv("VORLIX_BENCH", bench.filePath("bench.json").toLocal8Bit());
-    platform::SetExecutableDirForTesting(bench.path()); // the histories go there too
-    if (!RunBench(binDir, {"reset"}) || !TheDriver().Bind(binDir + "/libVorlix.so")) return 1;
-
-    testing_support::RecordingHost host;
-    testing_support::RecordingSink sink;
-    host.screen = QApplication::primaryScreen()->size();
-    const bool ok = ShootCpuCard(binDir, out.filePath("cpu-card" + suffix), out.filePath("cos-command" + suffix), sink) &&
-                    ShootSam(binDir, out.filePath("sam" + suffix), sink);
-    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-    testing_support::SetPortOpen(false);
-    TheDriver().Release();
-    for (const auto &box : host.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-    std::printf("%s\n", qPrintable(out.absolutePath()));
-    return ok ? 0 : 1;
+    return testing_support::RunShotProgram(argc, argv, [](const testing_support::ShotRun &run) {
+        // No message box may wait for a hand on a virtual screen: the boxes are
+        // answered OK and counted, the hint line is kept to judge each step.
+        testing_support::RecordingHost host;
+        testing_support::RecordingSink sink;
+        host.screen = QApplication::primaryScreen()->size();
+        const bool ok = ShootCpuCard(run.binDir, run.file("cpu-card"), run.file("cos-command"), sink) &&
+                        ShootSam(run.binDir, run.file("sam"), sink);
+        for (const auto &box : host.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return ok;
+    });
 }

@@ -76,37 +76,17 @@ bool Shoot(const QString &binDir, const QString &card, CardCode code, const QStr
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <output folder> <zh|en> <folder of libVorlix.so>\n", argv[0]);
-        return 2;
-    }
-    UseInterfaceFont();
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
-    const QString binDir = QString::fromLocal8Bit(argv[3]);
-    g_nLanguage = english ? 1 : 0;
-    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
-
-    // The bench and the command history live in a temporary folder.
-    QTemporaryDir work;
-    if (!work.isValid()) return 1;
-    platform::SetExecutableDirForTesting(work.path());
-    qputenv("VORLIX_BENCH", work.filePath("bench.json").toLocal8Bit());
-    if (!RunBench(binDir, {"reset"}) || !TheDriver().Bind(binDir + "/libVorlix.so")) return 1;
-
-    testing_support::RecordingHost host;
-    testing_support::RecordingSink sink;
-    host.screen = QApplication::primaryScreen()->size();
-    const bool ok =
-        Shoot(binDir, QStringLiteral("demo-pro"), CardCode::MifarePro, {"00A40000023F00", "00B0810020"},
-              out.filePath("mifare_pro" + suffix), sink) &&
-        Shoot(binDir, QStringLiteral("demo-desfire"), CardCode::MifareDesfire, {"60", "AF", "AF", "5A010000"},
-              out.filePath("desfire" + suffix), sink);
-    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-    testing_support::SetPortOpen(false);
-    TheDriver().Release();
-    for (const auto &box : host.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-    std::printf("%s\n", qPrintable(out.absolutePath()));
-    return ok ? 0 : 1;
+    return testing_support::RunShotProgram(argc, argv, [](const testing_support::ShotRun &run) {
+        // No message box may wait for a hand on a virtual screen: the boxes are
+        // answered OK and counted, the hint line is kept to judge each step.
+        testing_support::RecordingHost host;
+        testing_support::RecordingSink sink;
+        host.screen = QApplication::primaryScreen()->size();
+        const bool ok = Shoot(run.binDir, QStringLiteral("demo-pro"), CardCode::MifarePro,
+                              {"00A40000023F00", "00B0810020"}, run.file("mifare_pro"), sink) &&
+                        Shoot(run.binDir, QStringLiteral("demo-desfire"), CardCode::MifareDesfire,
+                              {"60", "AF", "AF", "5A010000"}, run.file("desfire"), sink);
+        for (const auto &box : host.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return ok;
+    });
 }

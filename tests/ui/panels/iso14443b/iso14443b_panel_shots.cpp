@@ -75,31 +75,11 @@ bool ShootTrh1064(const QString &path) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <output folder> <zh|en> <folder of libVorlix.so>\n", argv[0]);
-        return 2;
-    }
-    UseInterfaceFont();
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
-    const QString binDir = QString::fromLocal8Bit(argv[3]);
-    g_nLanguage = english ? 1 : 0;
-    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
-
-    QTemporaryDir bench;
-    if (!bench.isValid()) return 1;
-    qputenv("VORLIX_BENCH", bench.filePath("bench.json").toLocal8Bit());
-    if (!TheDriver().Bind(binDir + "/libVorlix.so")) return 1;
-    testing_support::SetPortOpen(true);
-
-    const bool ok = OnlyInField(binDir, QStringLiteral("demo-at88rf020"), QStringLiteral("demo-trh1064")) &&
-                    ShootAt88rf020(out.filePath("at88rf020-read" + suffix)) &&
-                    OnlyInField(binDir, QStringLiteral("demo-trh1064"), QStringLiteral("demo-at88rf020")) &&
-                    ShootTrh1064(out.filePath("trh1064-rights" + suffix));
-    TheDriver().rf_close_com();
-    testing_support::SetPortOpen(false);
-    TheDriver().Release();
-    std::printf("%s\n", qPrintable(out.absolutePath()));
-    return ok ? 0 : 1;
+    return testing_support::RunShotProgram(argc, argv, [](const testing_support::ShotRun &run) {
+        testing_support::SetPortOpen(true);
+        return OnlyInField(run.binDir, QStringLiteral("demo-at88rf020"), QStringLiteral("demo-trh1064")) &&
+               ShootAt88rf020(run.file("at88rf020-read")) &&
+               OnlyInField(run.binDir, QStringLiteral("demo-trh1064"), QStringLiteral("demo-at88rf020")) &&
+               ShootTrh1064(run.file("trh1064-rights"));
+    });
 }

@@ -103,32 +103,15 @@ bool ShootSrix4k(const QString &binDir, const QString &path, const QString &page
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <output folder> <zh|en> <folder of libVorlix.so>\n", argv[0]);
-        return 2;
-    }
-    UseInterfaceFont();
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
-    const QString binDir = QString::fromLocal8Bit(argv[3]);
-    g_nLanguage = english ? 1 : 0;
-    const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
-
-    QTemporaryDir bench;
-    if (!bench.isValid()) return 1;
-    qputenv("VORLIX_BENCH", bench.filePath("bench.json").toLocal8Bit());
-    if (!RunBench(binDir, {"reset"}) || !TheDriver().Bind(binDir + "/libVorlix.so")) return 1;
-
-    // No message box may wait for a hand on a virtual screen.
-    testing_support::RecordingHost host;
-    testing_support::RecordingSink sink;
-    host.screen = QApplication::primaryScreen()->size();
-    const bool ok = ShootSr176(binDir, out.filePath("sr176" + suffix), sink) &&
-                    ShootSrix4k(binDir, out.filePath("srix4k" + suffix), out.filePath("srix4k-page2" + suffix), sink);
-    if (TheDriver().rf_close_com) TheDriver().rf_close_com();
-    testing_support::SetPortOpen(false);
-    TheDriver().Release();
-    std::printf("%s\n", qPrintable(out.absolutePath()));
-    return ok ? 0 : 1;
+    return testing_support::RunShotProgram(argc, argv, [](const testing_support::ShotRun &run) {
+        // No message box may wait for a hand on a virtual screen: the boxes are
+        // answered OK and counted, the hint line is kept to judge each step.
+        testing_support::RecordingHost host;
+        testing_support::RecordingSink sink;
+        host.screen = QApplication::primaryScreen()->size();
+        const bool ok = ShootSr176(run.binDir, run.file("sr176"), sink) &&
+                        ShootSrix4k(run.binDir, run.file("srix4k"), run.file("srix4k-page2"), sink);
+        for (const auto &box : host.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return ok;
+    });
 }
