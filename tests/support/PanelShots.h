@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -17,6 +20,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -51,12 +55,27 @@ inline void UseInterfaceFont() {
 }
 
 // The window as the X server shows it, so the picture has the desktop's fonts.
+// The server is asked only once the window is exposed and painted; a picture
+// it gives back black (taken before the first paint reached it) is replaced
+// by the window's own rendering.
 inline bool Save(QWidget &window, const QString &path) {
     window.show();
     window.raise();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    window.repaint();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
+    const auto allBlack = [](const QPixmap &p) {
+        const QImage image = p.toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(0, 0, 0)) return false;
+        return true;
+    };
+    if (shot.isNull() || shot.size() != window.size() || allBlack(shot)) shot = window.grab();
     return shot.save(path);
 }
 
@@ -92,7 +111,9 @@ inline int RunShotProgram(int argc, char **argv, const std::function<bool(const 
     QTemporaryDir work;
     if (!work.isValid()) return 1;
     qputenv("VORLIX_BENCH", work.filePath("bench.json").toLocal8Bit());
+    // The histories go to the temporary folder; the background pictures come along.
     platform::SetExecutableDirForTesting(work.path());
+    QFile::copy(run.binDir + QStringLiteral("/SL_Paper.rcc"), work.filePath(QStringLiteral("SL_Paper.rcc")));
     if (!RunBench(run.binDir, {"reset"}) || !TheDriver().Bind(run.binDir + "/libVorlix.so")) return 1;
     const bool ok = shoot(run);
     if (TheDriver().rf_close_com) TheDriver().rf_close_com();
