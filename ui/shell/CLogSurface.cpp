@@ -16,10 +16,15 @@ QRgb CLogSurface::BackgroundAt(int y, int height) {
 }
 
 void CLogSurface::Reset(int width, int height) {
-    // Bands of the same width are kept for reuse: fresh memory costs a page
-    // fault per page on first touch, which outweighs everything else here.
+    // Bands are kept for reuse, also when the surface narrows (the pane's
+    // scroll bar comes and goes with every read that fills it): fresh memory
+    // costs a page fault per page on first touch, which outweighs everything
+    // else here. Only a wider surface needs wider bands.
     width = std::max(width, 1);
-    if (width != m_nWidth) m_bands.clear();
+    if (width > m_nBandWidth) {
+        m_bands.clear();
+        m_nBandWidth = width;
+    }
     m_nWidth = width;
     m_nHeight = std::max(height, 1);
     AllocateBands();
@@ -35,7 +40,7 @@ void CLogSurface::SetHeight(int height) {
 
 void CLogSurface::AllocateBands() {
     while (static_cast<int>(m_bands.size()) < BandCount())
-        m_bands.emplace_back(m_nWidth, kBandRows, QImage::Format_RGB32);
+        m_bands.emplace_back(m_nBandWidth, kBandRows, QImage::Format_RGB32);
 }
 
 void CLogSurface::FillRows(int from, int to) {

@@ -42,7 +42,8 @@ private:
     void FillRows(int from, int to);
     int BandCount() const { return (m_nHeight + kBandRows - 1) / kBandRows; }
 
-    std::vector<QImage> m_bands;
+    std::vector<QImage> m_bands; // each m_nBandWidth wide; the surface uses the left m_nWidth columns
+    int m_nBandWidth = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -111,6 +111,30 @@ TEST(LogSurface, DrawingAcrossBandsEqualsDrawingOnOneImage) {
     EXPECT_EQ(grown.pixel(7, 899) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A surface used again at other widths (the pane's scroll bar comes and
+// goes) holds exactly what a fresh surface of that width would: nothing of
+// an earlier, wider picture, and nothing drawn beyond its own width.
+TEST(LogSurface, ASurfaceResetToAnotherWidthEqualsAFreshOne) {
+    const auto paint = [](QPainter &painter) {
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawLine(0, 10, 600, 500);
+        painter.fillRect(QRect(250, 300, 300, 40), QColor(41, 101, 132));
+    };
+    CLogSurface reused;
+    for (int width : {400, 300, 400, 500, 120}) {
+        reused.Reset(width, 600);
+        reused.Draw(0, 600, paint);
+        CLogSurface fresh;
+        fresh.Reset(width, 600);
+        fresh.Draw(0, 600, paint);
+        EXPECT_EQ(reused.Width(), width);
+        EXPECT_TRUE(reused.ToImage() == fresh.ToImage()) << width;
+        reused.SetHeight(800);
+        fresh.SetHeight(800);
+        EXPECT_TRUE(reused.ToImage() == fresh.ToImage()) << width << " grown";
+    }
+}
+
 TEST_F(ProcessView, NameInBlueAndStatusInBlueOrRed) {
     m_view.ClearLog();
     m_view.AddLogLine("rf_request", 0);
