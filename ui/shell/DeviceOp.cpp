@@ -3,8 +3,8 @@
 #include "ui/shell/CReaderPort.h"
 #include "ui/shell/Reporting.h"
 
-DeviceOp::DeviceOp(PortCheck check) : m_started(true) {
-    ClearLog();
+DeviceOp::DeviceOp(PortCheck check, LogStart log) : m_started(true) {
+    if (log == ClearLogFirst) ClearLog();
     if (check == CheckPort && !ThePort().IsOpen()) {
         ReportErrorText(Msg(MsgId::PortNotOpen));
         m_started = false;

@@ -32,8 +32,10 @@ inline constexpr int kDev = 0;
 class DeviceOp {
 public:
     enum PortCheck { CheckPort, NoPortCheck };
-    // Clears the log; with CheckPort, reports M5 and refuses when the port is closed.
-    explicit DeviceOp(PortCheck check = CheckPort);
+    enum LogStart { ClearLogFirst, KeepLog };
+    // Clears the log (unless KeepLog: the operation's lines follow those of
+    // the one before); with CheckPort, reports M5 and refuses when the port is closed.
+    explicit DeviceOp(PortCheck check = CheckPort, LogStart log = ClearLogFirst);
 
     bool started() const { return m_started; }
 

@@ -113,7 +113,7 @@ void CTrh1064Dlg::OnSearchCard() {
 // Authenticate, Read and Write act on the card found before and leave the
 // port check to the driver.
 void CTrh1064Dlg::OnAuthenticate() {
-    DeviceOp op(DeviceOp::NoPortCheck);
+    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLog);
     if (Hex(kKey)->GetByteCount() != kFieldSize) return AskFor(this, MsgId::Key8Bytes);
     const QByteArray key = Hex(kKey)->GetBytes().left(kFieldSize);
     if (!op.call<&CReaderDriver::rf_thr1064_check>(kDev, Data(key))) return;
@@ -123,7 +123,7 @@ void CTrh1064Dlg::OnAuthenticate() {
 // A failed read empties the page asked for; an answer of another size than
 // the page's is reported and shows nothing.
 void CTrh1064Dlg::OnRead() {
-    DeviceOp op(DeviceOp::NoPortCheck);
+    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLog);
     const int page = SelectedData(kPageList);
     unsigned char data[reader::kAnswerBufferSize] = {};
     unsigned char length = 0;
@@ -155,7 +155,7 @@ std::optional<QByteArray> CTrh1064Dlg::PageData(int page) {
 }
 
 void CTrh1064Dlg::OnWrite() {
-    DeviceOp op(DeviceOp::NoPortCheck);
+    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLog);
     const int page = SelectedData(kPageList);
     const std::optional<QByteArray> data = PageData(page);
     if (!data) return;

@@ -222,6 +222,28 @@ TEST_F(Trh1064Test, SearchCardRetriesOnlyTheFieldResetAndEmptiesTheSerialOnFailu
     }
 }
 
+// Only Search card starts a fresh log: the lines of Authenticate, Read and
+// Write follow those of the search that found the card.
+TEST_F(Trh1064Test, OnlySearchCardClearsTheLogPane) {
+    dlg->Click(kSearchCard);
+    const int clearsAfterSearch = sink.clears;
+    Type(kKey, "0102030405060708");
+    dlg->Click(kAuthenticate);
+    Read(0);
+    Type(kPage0, "0102030405060708");
+    dlg->Click(kWrite);
+    EXPECT_EQ(sink.clears, clearsAfterSearch);
+    EXPECT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{"rf_antenna_sta", 0},
+                                                              {"rf_init_type", 0},
+                                                              {"rf_antenna_sta", 0},
+                                                              {"rf_atqb", 0},
+                                                              {"rf_thr1064_check", 0},
+                                                              {"rf_thr1064_read", 0},
+                                                              {"rf_thr1064_write", 0}}));
+    dlg->Click(kSearchCard);
+    EXPECT_EQ(sink.clears, clearsAfterSearch + 1);
+}
+
 TEST_F(Trh1064Test, PortClosedStopsOnlySearchCard) {
     SetPortOpen(false);
     for (int field : kAllFields) Type(field, "0102030405060708");
@@ -292,6 +314,7 @@ TEST_F(Trh1064Test, ReadShowsThePageAskedForInItsFields) {
         SCOPED_TRACE(c.page);
         for (int field : kAllFields) Type(field, "EE");
         drv.clearCalls();
+        sink.log.clear(); // the panel keeps the lines of earlier reads
         Read(c.page);
         EXPECT_EQ(drv.names(), Names{"rf_thr1064_read"});
         EXPECT_EQ(ArgsOf("rf_thr1064_read"), (Args{0, c.page}));
@@ -356,6 +379,7 @@ TEST_F(Trh1064Test, AFailedReadEmptiesThePageAskedFor) {
         readAnswer.reset();
         for (int field : kAllFields) Type(field, "CC");
         readStatus = 0x0E;
+        sink.log.clear(); // the panel keeps the lines of earlier reads
         Read(c.page);
         EXPECT_EQ(sink.hint, ErrorHint(0x0E, "rf_thr1064_read"));
         EXPECT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{"rf_thr1064_read", 0x0E}}));
