@@ -3,6 +3,7 @@
 // read and write; the AT24C and AT88SC1608 panels' calls on cards put in the
 // contact slot; entries of cards not modelled yet; and every entry point that
 // takes a pointer given none.
+#include "LibraryBench.h"
 #include "vorlix.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,10 @@ namespace {
 
 const unsigned char kTransportKey[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-std::string fileText(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::fileText;
 
-class DriverCApi : public ::testing::Test {
+class DriverCApi : public testing_support::LibraryBenchTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-capi-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data());
-        ::setenv("VORLIX_BENCH", (m_folder / "bench.json").c_str(), 1);
-    }
-    void TearDown() override {
-        rf_close_com();
-        ::unsetenv("VORLIX_BENCH");
-        std::filesystem::remove_all(m_folder);
-    }
     // The Mifare Classic 1K panel's find card, then authentication of sector 1.
     void findAndAuthenticate() {
         ASSERT_EQ(rf_init_com(0, 14400), 0);
@@ -51,8 +39,6 @@ protected:
         ASSERT_EQ(rf_select(0, serial, 4, &sak), 0);
         ASSERT_EQ(rf_M1_authentication2(0, 0x60, 4, kTransportKey), 0);
     }
-
-    std::filesystem::path m_folder;
 };
 
 TEST_F(DriverCApi, TheFirstStartFindsTheDemoCardAndKeepsWhatIsWritten) {

@@ -4,6 +4,7 @@
 // an UPDATE BINARY that reaches the bench file, deselection and the
 // activation it calls for; the DESFire-class card's reset and a WriteData
 // kept in the bench; the type B card's ATQB and commands.
+#include "LibraryBench.h"
 #include "vorlix.h"
 
 #include <gtest/gtest.h>
@@ -28,40 +29,10 @@ std::string hexOf(const unsigned char *data, size_t size) {
     return out.str();
 }
 
-std::vector<unsigned char> bytesOf(const std::string &hex) {
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
+using testing_support::bytesOf;
 
-class DriverSmartCardApi : public ::testing::Test {
+class DriverSmartCardApi : public testing_support::LibraryBenchTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-smartcard-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data());
-        ::setenv("VORLIX_BENCH", bench().c_str(), 1);
-    }
-    void TearDown() override {
-        rf_close_com();
-        ::unsetenv("VORLIX_BENCH");
-        std::filesystem::remove_all(m_folder);
-    }
-    std::filesystem::path bench() const { return m_folder / "bench.json"; }
-    json benchJson() const {
-        std::ifstream in(bench());
-        return json::parse(in);
-    }
-    // The demo bench with only the named card in the field, the port open.
-    void openWithOnlyInField(const std::string &name) {
-        ASSERT_EQ(rf_init_com(0, 14400), 0); // makes the demo bench
-        ASSERT_EQ(rf_close_com(), 0);
-        json j = benchJson();
-        for (json &card : j["cards"])
-            card["place"] = card["name"] == name ? "field" : card["place"] == "field" ? "shelf" : card["place"];
-        std::ofstream(bench()) << j.dump(2);
-        ASSERT_EQ(rf_init_com(0, 14400), 0);
-    }
     // The panel's field reset and protocol.
     int resetField(unsigned char protocol) {
         return rf_antenna_sta(0, 0) || rf_init_type(0, protocol) || rf_antenna_sta(0, 1);
@@ -83,7 +54,6 @@ protected:
         return memory;
     }
 
-    std::filesystem::path m_folder;
 };
 
 TEST_F(DriverSmartCardApi, TheTypeACpuCardResetsAnswersAndKeepsAnUpdateInTheBench) {

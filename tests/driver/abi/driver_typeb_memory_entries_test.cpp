@@ -2,6 +2,7 @@
 // chips, called as their panels call them, on a temporary bench holding the
 // demo cards: for each family a write reaching the bench file, and a write
 // to a locked block or page failing with the bench file unchanged.
+#include "LibraryBench.h"
 #include "vorlix.h"
 
 #include <gtest/gtest.h>
@@ -14,47 +15,19 @@
 
 namespace {
 
-std::string fileText(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::fileText;
 
-class DriverTypeBMemoryEntries : public ::testing::Test {
+class DriverTypeBMemoryEntries : public testing_support::LibraryBenchTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-typeb-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data());
-        ::setenv("VORLIX_BENCH", bench().c_str(), 1);
-    }
-    void TearDown() override {
-        rf_close_com();
-        ::unsetenv("VORLIX_BENCH");
-        std::filesystem::remove_all(m_folder);
-    }
-    std::filesystem::path bench() const { return m_folder / "bench.json"; }
-    // The demo bench, made by the first open, with the named demo card moved into the field.
-    void openWithInField(const std::string &name) {
-        ASSERT_EQ(rf_init_com(0, 14400), 0);
-        ASSERT_EQ(rf_close_com(), 0);
-        std::string text = fileText(bench());
-        size_t at = text.find("\"name\": \"" + name + "\"");
-        ASSERT_NE(at, std::string::npos) << name;
-        size_t place = text.find("\"place\": \"shelf\"", at);
-        ASSERT_NE(place, std::string::npos);
-        text.replace(place, 16, "\"place\": \"field\"");
-        std::ofstream(bench(), std::ios::binary) << text;
-        ASSERT_EQ(rf_init_com(0, 14400), 0);
-    }
     static int activate(unsigned char protocol) {
         return rf_antenna_sta(0, 0) || rf_init_type(0, protocol) || rf_antenna_sta(0, 1);
     }
     bool benchHas(const std::string &hex) { return fileText(bench()).find("\"" + hex + "\"") != std::string::npos; }
 
-    std::filesystem::path m_folder;
 };
 
 TEST_F(DriverTypeBMemoryEntries, TheAt88rf020PanelsCallsWriteLockCountAndDeselect) {
-    openWithInField("demo-at88rf020");
+    openWithOnlyInField("demo-at88rf020");
     unsigned char answer[256] = {}, length = 0;
     ASSERT_EQ(activate('r'), 0);
     ASSERT_EQ(rf_atqb(0, 0, answer, &length), 0);
@@ -85,7 +58,7 @@ TEST_F(DriverTypeBMemoryEntries, TheAt88rf020PanelsCallsWriteLockCountAndDeselec
 }
 
 TEST_F(DriverTypeBMemoryEntries, TheSr176PanelsCallsWriteAndProtect) {
-    openWithInField("demo-sr176");
+    openWithOnlyInField("demo-sr176");
     unsigned char chip[256] = {}, data[256] = {}, length = 0;
     ASSERT_EQ(activate('s'), 0);
     ASSERT_EQ(rf_st_select(0, chip), 0);
@@ -103,7 +76,7 @@ TEST_F(DriverTypeBMemoryEntries, TheSr176PanelsCallsWriteAndProtect) {
 }
 
 TEST_F(DriverTypeBMemoryEntries, TheSrix4kPanelsCallsUidWriteAndLockRegister) {
-    openWithInField("demo-srix4k");
+    openWithOnlyInField("demo-srix4k");
     unsigned char chip[256] = {}, data[256] = {}, length = 0;
     ASSERT_EQ(activate('s'), 0);
     ASSERT_EQ(rf_st_select(0, chip), 0);
@@ -123,7 +96,7 @@ TEST_F(DriverTypeBMemoryEntries, TheSrix4kPanelsCallsUidWriteAndLockRegister) {
 }
 
 TEST_F(DriverTypeBMemoryEntries, TheTrh1064PanelsCallsReadWriteAndCheck) {
-    openWithInField("demo-trh1064");
+    openWithOnlyInField("demo-trh1064");
     unsigned char answer[256] = {}, length = 0;
     ASSERT_EQ(activate('B'), 0);
     ASSERT_EQ(rf_atqb(0, 0, answer, &length), 0);
