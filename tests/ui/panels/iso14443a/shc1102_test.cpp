@@ -1,6 +1,7 @@
 // The SHC1102 panel on a scripted driver: activation, reading the free
 // blocks and the protected ones behind the password, writing one block with
 // its questions, captions and start-up.
+#include "support/PanelCaptions.h"
 #include "PanelFixture.h"
 #include "resources/templates/ids/T154_Shc1102Ids.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
@@ -67,19 +68,8 @@ TEST_F(Shc1102Test, StartsWithBlocksTwoToFifteenFourByteFieldsAndItsHeight) {
 }
 
 TEST(Shc1102CaptionTest, CaptionsInBothLanguages) {
-    struct Case {
-        int id;
-        const char *chinese;
-        const char *english;
-    };
-    const Case cases[] = {{kRequest, "寻卡", "Request"}, {kReadCard, "读卡", "Read Card"}, {kWriteBlock, "写卡", "Write Block"}};
-    for (int lang : {0, 1}) {
-        g_nLanguage = lang;
-        CShc1102Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
-        for (const Case &c : cases) EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese));
-    }
-    g_nLanguage = 0;
+    testing_support::ExpectCaptionsInBothLanguages<CShc1102Dlg>(
+        {{kRequest, "寻卡", "Request"}, {kReadCard, "读卡", "Read Card"}, {kWriteBlock, "写卡", "Write Block"}});
 }
 
 TEST_F(Shc1102Test, RequestResetsTheFieldAndShowsTheAnswerToRequest) {

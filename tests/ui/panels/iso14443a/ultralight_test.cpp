@@ -1,6 +1,7 @@
 // The Mifare UltraLight panel on a scripted driver and card: find card with
 // its two attempts and the idle request, reading the 16 pages, writing one
 // page, the highlighted fields, captions and start-up.
+#include "support/PanelCaptions.h"
 #include "PanelFixture.h"
 #include "resources/templates/ids/T143_UltraLightIds.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
@@ -43,22 +44,11 @@ TEST_F(UltraLightTest, StartsWithPagesTwoToFifteenAndCaptions) {
 }
 
 TEST(UltraLightCaptionTest, CaptionsInBothLanguages) {
-    struct Case {
-        int id;
-        const char *chinese;
-        const char *english;
-    };
-    const Case cases[] = {{kSerialLabel, "SN0.......SN6", "SN0.......SN6"}, {kPageLabel, "页地址", "Page"},
-                          {kRequestAll, "寻卡.ALL", "ReqALL"},             {kReadCard, "读卡", "Read Card"},
-                          {kWritePage, "写卡", "Write Page"},             {kRequestIdle, "寻卡.IDL", "ReqIDL"},
-                          {kHalt, "休眠", "Halt"}};
-    for (int lang : {0, 1}) {
-        g_nLanguage = lang;
-        CUltraLightDlg dlg;
-        ASSERT_TRUE(dlg.Create());
-        for (const Case &c : cases) EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese));
-    }
-    g_nLanguage = 0;
+    testing_support::ExpectCaptionsInBothLanguages<CUltraLightDlg>(
+        {{kSerialLabel, "SN0.......SN6", "SN0.......SN6"}, {kPageLabel, "页地址", "Page"},
+         {kRequestAll, "寻卡.ALL", "ReqALL"},             {kReadCard, "读卡", "Read Card"},
+         {kWritePage, "写卡", "Write Page"},             {kRequestIdle, "寻卡.IDL", "ReqIDL"},
+         {kHalt, "休眠", "Halt"}});
 }
 
 TEST_F(UltraLightTest, TheLockBytesAndTheOneTimePageAreYellowOnRed) {

@@ -2,6 +2,7 @@
 // request with its retry, the password check, lock and count with their
 // read-back, reading every page but page 3, writing one page, deselect,
 // and the reports of every failure.
+#include "support/PanelCaptions.h"
 #include "../iso14443a/PanelFixture.h"
 #include "resources/templates/ids/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
@@ -144,25 +145,13 @@ TEST(At88rf020TemplateTest, TheSmallerScreensGetNarrowerTemplates) {
 }
 
 TEST(At88rf020CaptionTest, CaptionsInBothLanguages) {
-    struct Case {
-        int id;
-        const char *chinese;
-        const char *english;
-    };
-    const Case cases[] = {{kReqB, "寻卡", "ReqB"},           {kCheck, "验证", "Check"},
-                          {kLock, "LOCK", "Lock"},           {kCount, "记数", "Count"},
-                          {kReadCard, "读卡", "Read Card"},  {kWriteCard, "写卡", "Write Card"},
-                          {kDeselect, "DESELECT", "Deselect"}, {kPupiLabel, "PUPI", "PUPI"},
-                          {kPasswordLabel, "密码", "Password"}, {kLockLabel, "LOCK", "Lock"},
-                          {kSignatureLabel, "签名", "Signature"}, {kPageLabel, "页地址", "Page"}};
-    for (int lang : {0, 1}) {
-        g_nLanguage = lang;
-        CAt88rf020Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
-        for (const Case &c : cases)
-            EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese)) << c.id;
-    }
-    g_nLanguage = 0;
+    testing_support::ExpectCaptionsInBothLanguages<CAt88rf020Dlg>(
+        {{kReqB, "寻卡", "ReqB"},           {kCheck, "验证", "Check"},
+         {kLock, "LOCK", "Lock"},           {kCount, "记数", "Count"},
+         {kReadCard, "读卡", "Read Card"},  {kWriteCard, "写卡", "Write Card"},
+         {kDeselect, "DESELECT", "Deselect"}, {kPupiLabel, "PUPI", "PUPI"},
+         {kPasswordLabel, "密码", "Password"}, {kLockLabel, "LOCK", "Lock"},
+         {kSignatureLabel, "签名", "Signature"}, {kPageLabel, "页地址", "Page"}});
 }
 
 TEST_F(At88rf020Test, ThePageListOffersPageOneAndThreeToThirtyOne) {

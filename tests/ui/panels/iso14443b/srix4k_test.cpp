@@ -1,6 +1,7 @@
 // The SRIX4K panel's own parts: the grid it creates, its two pages and
 // their tabs, the layout step, reading the UID, and writing a block of the
 // page not on view.
+#include "support/PanelCaptions.h"
 #include "StCardFixture.h"
 #include "support/RecordingHost.h"
 
@@ -40,26 +41,17 @@ public:
 };
 
 TEST(Srix4kPanel, ButtonsFollowTheLanguage) {
-    struct Case {
-        int id;
-        const char *chinese;
-        const char *english;
-    };
-    const Case cases[] = {{kRequest, "寻卡", "Req"},
-                          {kReadUid, "读取UID", "Read UID"},
-                          {kRead, "读卡", "Read Card"},
-                          {kWrite, "写卡", " Write Block"},
-                          {kLock, "块锁定", "Lock"}};
-    for (int lang : {0, 1}) {
-        g_nLanguage = lang;
-        CSrix4kDlg dlg;
-        ASSERT_TRUE(dlg.Create());
-        for (const Case &c : cases) EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese));
-        const std::pair<int, const char *> captions[] = {
-            {kChipIdLabel, "Chip - ID"}, {kUidLabel, "UID"}, {kBlockLabel, "Block"}, {kLockRegLabel, "Lock - Reg"}};
-        for (const auto &[id, text] : captions) EXPECT_EQ(dlg.GetDlgItemText(id), text) << lang << " " << id;
-    }
-    g_nLanguage = 0;
+    testing_support::ExpectCaptionsInBothLanguages<CSrix4kDlg>(
+        {{kRequest, "寻卡", "Req"},
+         {kReadUid, "读取UID", "Read UID"},
+         {kRead, "读卡", "Read Card"},
+         {kWrite, "写卡", " Write Block"},
+         {kLock, "块锁定", "Lock"}},
+        [](const CSrix4kDlg &dlg, int lang) {
+            const std::pair<int, const char *> captions[] = {
+                {kChipIdLabel, "Chip - ID"}, {kUidLabel, "UID"}, {kBlockLabel, "Block"}, {kLockRegLabel, "Lock - Reg"}};
+            for (const auto &[id, text] : captions) EXPECT_EQ(dlg.GetDlgItemText(id), text) << lang << " " << id;
+        });
 }
 
 TEST_F(Srix4kTest, TheGridHasAFieldAndALabelPerBlockAndFourHeaders) {

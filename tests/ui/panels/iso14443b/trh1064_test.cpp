@@ -2,6 +2,7 @@
 // retried field reset, the key check, reading each page (page 0 with the
 // access-right grid of its configuration byte), writing each page with its
 // size check, and the indicators that the operator cannot tick.
+#include "support/PanelCaptions.h"
 #include "../iso14443a/PanelFixture.h"
 #include "resources/templates/ids/T159_Trh1064Ids.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"
@@ -93,32 +94,18 @@ TEST_F(Trh1064Test, StartsWithFourPagesEightByteFieldsAndNothingChecked) {
 }
 
 TEST(Trh1064CaptionTest, CaptionsInBothLanguages) {
-    struct Case {
-        int id;
-        const char *chinese;
-        const char *english;
-    };
-    const Case cases[] = {
-        {kSerialLabel, "序列号", "Serial"},      {kSearchCard, "寻卡", "Search card"},
-        {kKeyLabel, "密  钥", "key"},            {kAuthenticate, "认证", "Authenticate"},
-        {kPageListLabel, "页地址", "Page Address"}, {kRead, "读", "Read"},
-        {kWrite, "写", "Write"},                 {kPage0FreeRead, "自由读", "Read"},
-        {kPage1FreeRead, "自由读", "Read"},      {kPage2FreeRead, "自由读", "Read"},
-        {kPage3FreeRead, "自由读", "Read"},      {kPage0FreeWrite, "自由写", "Write"},
-        {kPage1FreeWrite, "自由写", "Write"},    {kPage2FreeWrite, "自由写", "Write"},
-        {kPage3FreeWrite, "自由写", "Write"},    {kPage2Key, "密钥", "Key"},
-        {kPage3AuthDecrement, "认证减", "Auth dec"}, {kPage3AuthRead, "认证读", "Auth read"},
-        {kPage3AuthWrite, "认证写", "Auth write"}, {kPage0Label, "Page0", "Page0"},
-        {kPage3Label, "Page3", "Page3"},
-    };
-    for (int lang : {0, 1}) {
-        g_nLanguage = lang;
-        CTrh1064Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
-        for (const Case &c : cases)
-            EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese)) << c.id;
-    }
-    g_nLanguage = 0;
+    testing_support::ExpectCaptionsInBothLanguages<CTrh1064Dlg>(
+        {{kSerialLabel, "序列号", "Serial"},      {kSearchCard, "寻卡", "Search card"},
+         {kKeyLabel, "密  钥", "key"},            {kAuthenticate, "认证", "Authenticate"},
+         {kPageListLabel, "页地址", "Page Address"}, {kRead, "读", "Read"},
+         {kWrite, "写", "Write"},                 {kPage0FreeRead, "自由读", "Read"},
+         {kPage1FreeRead, "自由读", "Read"},      {kPage2FreeRead, "自由读", "Read"},
+         {kPage3FreeRead, "自由读", "Read"},      {kPage0FreeWrite, "自由写", "Write"},
+         {kPage1FreeWrite, "自由写", "Write"},    {kPage2FreeWrite, "自由写", "Write"},
+         {kPage3FreeWrite, "自由写", "Write"},    {kPage2Key, "密钥", "Key"},
+         {kPage3AuthDecrement, "认证减", "Auth dec"}, {kPage3AuthRead, "认证读", "Auth read"},
+         {kPage3AuthWrite, "认证写", "Auth write"}, {kPage0Label, "Page0", "Page0"},
+         {kPage3Label, "Page3", "Page3"}});
 }
 
 TEST_F(Trh1064Test, TheIndicatorsIgnoreTheOperatorsClicksAndKeys) {
