@@ -187,12 +187,9 @@ void CIso15693Dlg::OnWrite() {
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
-    const int first = View()->GetFirstModifiedRow();
-    const int last = View()->GetLastModifiedRow();
-    if (first < 0 || last < 0) {
-        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
-        return;
-    }
+    const auto edited = memory_pages::EditedRowsOrComplain(*View());
+    if (!edited) return;
+    const auto [first, last] = *edited;
     const unsigned char flags = WriteFlags(m_bTagIt);
     for (int b = first; b <= last; ++b) {
         QByteArray bytes = View()->GetRowBytes(b);

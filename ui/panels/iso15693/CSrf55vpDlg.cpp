@@ -86,12 +86,9 @@ void CSrf55vpDlg::OnWrite() {
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
-    const int first = View()->GetFirstModifiedRow();
-    const int last = View()->GetLastModifiedRow();
-    if (first < 0 || last < 0) {
-        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
-        return;
-    }
+    const auto edited = memory_pages::EditedRowsOrComplain(*View());
+    if (!edited) return;
+    const auto [first, last] = *edited;
     for (int b = first; b <= last; ++b)
         if (!WriteAndCompare(op, uid, b)) return;
     op.succeed(MsgId::SrfWriteReread);

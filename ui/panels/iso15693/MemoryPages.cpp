@@ -1,6 +1,8 @@
 #include "ui/panels/iso15693/MemoryPages.h"
 
 #include "ui/shell/CHexView.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -62,5 +64,15 @@ void PlaceRightOf(const QWidget &left, QWidget &widget) {
 void ForgetEdits(CHexView &view) { view.LoadBytes(Bytes(view)); }
 
 QByteArray Bytes(const CHexView &view) { return QByteArray::fromHex(view.Image().Text().toLatin1()); }
+
+std::optional<std::pair<int, int>> EditedRowsOrComplain(const CHexView &view) {
+    const int first = view.GetFirstModifiedRow();
+    const int last = view.GetLastModifiedRow();
+    if (first < 0 || last < 0) {
+        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
+        return std::nullopt;
+    }
+    return std::make_pair(first, last);
+}
 
 } // namespace memory_pages

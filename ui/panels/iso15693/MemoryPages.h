@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class CHexView;
 class QPainter;
 class QWidget;
@@ -27,6 +30,9 @@ void FitView(CHexView &view, int bytesPerRow, QWidget &pageBar);
 void PlaceRightOf(const QWidget &left, QWidget &widget);
 // The view keeps its bytes and page but no longer counts anything as edited.
 void ForgetEdits(CHexView &view);
+// The first and last rows the operator edited; nothing, after the report
+// that there is no changed data to write, when no row was edited.
+std::optional<std::pair<int, int>> EditedRowsOrComplain(const CHexView &view);
 // The bytes of the whole image of the view.
 QByteArray Bytes(const CHexView &view);
 
