@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks every quoted #include of the product folders against the layer table of
 CONTRIBUTING.md: a layer includes itself and the layers below it, never one
-beside or above it. Exits 1 and names each include that crosses a boundary.
+beside or above it. Inside driver/ the same holds for its folders, as the
+table of the driver's folders there says. Exits 1 and names each include
+that crosses a boundary.
 
     tools/check-layers.py [repository folder]
 
@@ -26,6 +28,23 @@ ALLOWED = {
     "m1sample": ["driver/include"],
     "cardfacts": [],
     "driver": ["cardfacts"],
+}
+
+# The driver's folders -> the driver's folders their files may include (besides
+# their own); "driver/src/cards/*" is the folder of a card family (or of what
+# families share), "driver/src/cards" the files directly in cards/. A name of
+# a file stands for that file alone.
+DRIVER_PARTS = {
+    "driver/include": [],
+    "driver/src/common": [],
+    "driver/src/air": ["driver/src/common", "driver/src/cards"],
+    "driver/src/cards/*": ["driver/src/common", "driver/src/air", "driver/src/cards"],
+    "driver/src/cards": ["driver/src/common", "driver/src/air", "driver/src/cards/*", "driver/src/bench/Bench.h"],
+    "driver/src/bench": ["driver/src/common", "driver/src/cards"],
+    "driver/src/reader": ["driver/src/common", "driver/src/air", "driver/src/cards", "driver/src/cards/*",
+                          "driver/src/bench", "driver/include"],
+    "driver/tool": ["driver/src/common", "driver/src/cards", "driver/src/bench"],
+    "driver/lib": ["driver/src/common", "driver/src/bench", "driver/src/reader", "driver/include"],
 }
 
 # The most specific layer first, so that ui/shell is not taken for ui.
@@ -58,6 +77,24 @@ def allowed(source_layer, target_layer):
     return target_layer in ALLOWED[source_layer]
 
 
+def driver_part(path):
+    """The driver folder of a path of driver/, or None for the driver's own files."""
+    for part in DRIVER_PARTS:
+        if not part.startswith("driver/src/cards") and path.startswith(part + "/"):
+            return part
+    cards = "driver/src/cards/"
+    if path.startswith(cards):
+        return "driver/src/cards/*" if "/" in path[len(cards):] else "driver/src/cards"
+    return None
+
+
+def driver_allowed(source, target):
+    source_part, target_part = driver_part(source), driver_part(target)
+    if source_part is None or target_part is None or source_part == target_part:
+        return True
+    return target_part in DRIVER_PARTS[source_part] or target in DRIVER_PARTS[source_part]
+
+
 def crossings(root):
     for layer in ALLOWED:
         top = os.path.join(root, layer)
@@ -82,6 +119,9 @@ def crossings(root):
                         elif not allowed(source_layer, layer_of(target)):
                             yield (f"{path}:{number}: {source_layer}/ may not include {target} "
                                    f"({layer_of(target)}/)")
+                        elif source_layer == "driver" and not driver_allowed(path, target):
+                            yield (f"{path}:{number}: {driver_part(path)}/ may not include {target} "
+                                   f"({driver_part(target)}/)")
 
 
 def main():

@@ -1,54 +1,32 @@
 #include "driver/lib/TheReader.h"
 
 #include "driver/src/bench/BenchLocation.h"
+#include "driver/src/reader/VirtualReaderEntries.h"
 
 namespace vorlix {
 
-VirtualReader &theReader() {
+namespace {
+
+VirtualReaderEntries &virtualReader() {
     // A lambda rather than the function itself: its type, unlike a
     // function pointer type, stays inside the library.
-    static VirtualReader reader([](std::string &error) { return benchLocation(error); });
+    static VirtualReaderEntries reader([](std::string &error) { return benchLocation(error); });
     return reader;
 }
 
-TypeAFunctions &theTypeA() {
-    static TypeAFunctions functions(theReader());
-    return functions;
+Reader *g_current = nullptr;
+
+} // namespace
+
+Reader &chooseReader(int, int32_t) {
+    Reader &chosen = virtualReader(); // the one kind of reader so far
+    if (g_current && g_current != &chosen) g_current->close();
+    g_current = &chosen;
+    return chosen;
 }
 
-TypeBFunctions &theTypeB() {
-    static TypeBFunctions functions(theReader());
-    return functions;
-}
+Reader &currentReader() { return g_current ? *g_current : virtualReader(); }
 
-TypeBMemoryFunctions &theTypeBMemory() {
-    static TypeBMemoryFunctions functions(theReader());
-    return functions;
-}
-
-ShortRangeFunctions &theShortRange() {
-    static ShortRangeFunctions functions(theReader());
-    return functions;
-}
-
-VicinityFunctions &theVicinity() {
-    static VicinityFunctions functions(theReader());
-    return functions;
-}
-
-SlotFunctions &theSlots() {
-    static SlotFunctions functions(theReader());
-    return functions;
-}
-
-SmartCardFunctions &theSmartCards() {
-    static SmartCardFunctions functions(theReader());
-    return functions;
-}
-
-MemoryCardFunctions &theMemoryCards() {
-    static MemoryCardFunctions functions(theReader());
-    return functions;
-}
+Status libraryVersion(uint32_t *version) { return VirtualReader::libraryVersion(version); }
 
 } // namespace vorlix

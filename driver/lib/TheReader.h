@@ -1,26 +1,24 @@
-// The one virtual reader of the process, behind every entry point.
+// The reader behind the entry points: the one place that chooses it. Today
+// it is always the virtual reader; another kind of reader (PC/SC) is chosen
+// in chooseReader() and reached through the same Reader interface.
 #pragma once
 
-#include "driver/src/air/MemoryCardFunctions.h"
-#include "driver/src/air/ShortRangeFunctions.h"
-#include "driver/src/air/SlotFunctions.h"
-#include "driver/src/air/SmartCardFunctions.h"
-#include "driver/src/air/TypeAFunctions.h"
-#include "driver/src/air/TypeBFunctions.h"
-#include "driver/src/air/TypeBMemoryFunctions.h"
-#include "driver/src/air/VicinityFunctions.h"
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/common/Status.h"
+#include "driver/src/reader/Reader.h"
+
+#include <cstdint>
 
 namespace vorlix {
 
-VirtualReader &theReader();
-TypeAFunctions &theTypeA();
-TypeBFunctions &theTypeB();
-TypeBMemoryFunctions &theTypeBMemory();
-ShortRangeFunctions &theShortRange();
-VicinityFunctions &theVicinity();
-SlotFunctions &theSlots();
-SmartCardFunctions &theSmartCards();
-MemoryCardFunctions &theMemoryCards();
+// The reader rf_init_com chooses for the port and baud rate, which becomes
+// the current one; a reader chosen before it is closed first.
+Reader &chooseReader(int port, int32_t baud);
+
+// The reader the entries reach: the one chosen last, and the virtual reader
+// before any was chosen (it answers that its port is closed).
+Reader &currentReader();
+
+// The library's version, which no reader gives.
+Status libraryVersion(uint32_t *version);
 
 } // namespace vorlix

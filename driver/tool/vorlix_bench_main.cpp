@@ -1,6 +1,6 @@
 // vorlix-bench: the command-line tool of the virtual reader's bench.
 #include "driver/src/bench/BenchLocation.h"
-#include "driver/src/bench/BenchTool.h"
+#include "driver/tool/BenchTool.h"
 
 #include <iostream>
 

@@ -10,11 +10,11 @@
 // of their own.
 #include "DriverTestSupport.h"
 
-#include "driver/src/air/MemoryCardFunctions.h"
 #include "driver/src/air/SlotFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/at88sc1608/At1608Card.h"
+#include "driver/src/cards/at88sc1608/At1608Functions.h"
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 #include "cardfacts/At1608Layout.h"
 #include "support/At88HostCipher.h"
@@ -241,45 +241,45 @@ protected:
     driver_test::TempFolder m_folder;
     VirtualReader m_reader = driver_test::readerOn(benchPath());
     driver_test::Entries<SlotFunctions> m_slots{m_reader};
-    driver_test::Entries<MemoryCardFunctions> m_cards{m_reader};
+    driver_test::Entries<At1608Functions> m_cards{m_reader};
 };
 
 TEST_F(DriverAt1608Reader, ThePanelsSequencesWorkAndTheirChangesReachTheBenchFile) {
     uint8_t atr[4] = {};
-    ASSERT_EQ(m_cards->at1608Reset(0, atr), Status::Ok);
+    ASSERT_EQ(m_cards->reset(0, atr), Status::Ok);
     EXPECT_EQ(toHex(atr, 4), "2CAA55A0");
 
     // Authenticate: read Ci at 28h of zone 8, send Q0 then Q1 with Q1 again.
     uint8_t ci[8] = {};
-    ASSERT_EQ(m_cards->at1608Read(0, 0x28, 8, 8, ci), Status::Ok);
+    ASSERT_EQ(m_cards->read(0, 0x28, 8, 8, ci), Status::Ok);
     EXPECT_EQ(toHex(ci, 8), kCi);
     std::vector<uint8_t> q0q1 = hex(std::string(kQ0) + kQ1);
-    EXPECT_EQ(m_cards->at1608Authenticate(0, q0q1.data(), hex("0000000000000000").data()), Status::BadArgument);
-    ASSERT_EQ(m_cards->at1608Authenticate(0, q0q1.data(), q0q1.data() + 8), Status::Ok);
+    EXPECT_EQ(m_cards->authenticate(0, q0q1.data(), hex("0000000000000000").data()), Status::BadArgument);
+    ASSERT_EQ(m_cards->authenticate(0, q0q1.data(), q0q1.data() + 8), Status::Ok);
     EXPECT_EQ(toHex(onDisk().data() + at1608::kCryptogram, 8), kNextCi);
 
     // Write a user zone: one call of up to 256 bytes, across its 16-byte pages.
-    ASSERT_EQ(m_cards->at1608VerifyPassword(0, 3, kWrong.data()), Status::AuthFailed);
+    ASSERT_EQ(m_cards->verifyPassword(0, 3, kWrong.data()), Status::AuthFailed);
     EXPECT_EQ(onDisk()[at1608::attemptsCounter(3, false)], 0xFE) << "the counter is saved at once";
-    ASSERT_EQ(m_cards->at1608VerifyPassword(0, 0, kBlankPassword.data()), Status::Ok);
+    ASSERT_EQ(m_cards->verifyPassword(0, 0, kBlankPassword.data()), Status::Ok);
     std::vector<uint8_t> data(40);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i + 1);
-    ASSERT_EQ(m_cards->at1608Write(0, 0x0C, static_cast<int>(data.size()), data.data(), 2), Status::Ok);
+    ASSERT_EQ(m_cards->write(0, 0x0C, static_cast<int>(data.size()), data.data(), 2), Status::Ok);
     std::vector<uint8_t> zone(256);
-    ASSERT_EQ(m_cards->at1608Read(0, 0, 256, 2, zone.data()), Status::Ok);
+    ASSERT_EQ(m_cards->read(0, 0, 256, 2, zone.data()), Status::Ok);
     EXPECT_EQ(std::vector<uint8_t>(zone.begin() + 0x0C, zone.begin() + 0x0C + 40), data);
     EXPECT_EQ(zone[0x0B], 0xFF);
     std::vector<uint8_t> disk = onDisk();
     EXPECT_EQ(std::vector<uint8_t>(disk.begin() + 128 + 2 * 256 + 0x0C, disk.begin() + 128 + 2 * 256 + 0x0C + 40), data);
 
     // Read and write the configuration zone with the secure code; blow the fuse.
-    ASSERT_EQ(m_cards->at1608VerifyPassword(0, 7, kBlankPassword.data()), Status::Ok);
+    ASSERT_EQ(m_cards->verifyPassword(0, 7, kBlankPassword.data()), Status::Ok);
     const std::vector<uint8_t> issuer = hex("4953535545523031");
-    ASSERT_EQ(m_cards->at1608Write(0, 0x38, 8, issuer.data(), 8), Status::Ok);
+    ASSERT_EQ(m_cards->write(0, 0x38, 8, issuer.data(), 8), Status::Ok);
     EXPECT_EQ(toHex(onDisk().data() + 0x38, 8), "4953535545523031");
-    ASSERT_EQ(m_cards->at1608BlowFuse(0), Status::Ok);
+    ASSERT_EQ(m_cards->blowFuse(0), Status::Ok);
     uint8_t fuse = 0xFF;
-    ASSERT_EQ(m_cards->at1608ReadFuse(0, &fuse), Status::Ok);
+    ASSERT_EQ(m_cards->readFuse(0, &fuse), Status::Ok);
     EXPECT_EQ(fuse, 0x00);
     EXPECT_EQ(onDisk()[at1608::kFuseOffset], 0x00);
 }
@@ -294,15 +294,15 @@ TEST_F(DriverAt1608Reader, SuccessiveAuthenticationsFollowTheHostsCipherSequence
     const char *const randomNumbers[] = {kQ0, "0000000000000000", "A5A5A5A5A5A5A5A5", "0123456789ABCDEF",
                                          "FFFFFFFFFFFFFFFF", "5EED5EED00C0FFEE"};
     Host::Block ci{};
-    ASSERT_EQ(m_cards->at1608Read(0, at1608::kCryptogram, 8, at1608::kConfigZone, ci.data()), Status::Ok);
+    ASSERT_EQ(m_cards->read(0, at1608::kCryptogram, 8, at1608::kConfigZone, ci.data()), Status::Ok);
     EXPECT_EQ(Host::hex(ci), kCi);
     for (const char *q0 : randomNumbers) {
         SCOPED_TRACE(q0);
         const Host::Result host = Host::run(ci, gc, Host::block(q0));
         std::vector<uint8_t> q0q1 = hex(q0);
         q0q1.insert(q0q1.end(), host.q1.begin(), host.q1.end());
-        ASSERT_EQ(m_cards->at1608Authenticate(0, q0q1.data(), host.q1.data()), Status::Ok);
-        ASSERT_EQ(m_cards->at1608Read(0, at1608::kCryptogram, 8, at1608::kConfigZone, ci.data()), Status::Ok);
+        ASSERT_EQ(m_cards->authenticate(0, q0q1.data(), host.q1.data()), Status::Ok);
+        ASSERT_EQ(m_cards->read(0, at1608::kCryptogram, 8, at1608::kConfigZone, ci.data()), Status::Ok);
         EXPECT_EQ(Host::hex(ci), Host::hex(host.nextCi)) << "the card's new Ci is the host's Ci+2";
         EXPECT_EQ(onDisk()[at1608::kAac], 0xFF);
         if (q0 == kQ0) {
@@ -317,13 +317,13 @@ TEST_F(DriverAt1608Reader, RefusesZonesAndSpansOutsideTheCard) {
         int address, length, zone;
     };
     for (Case c : {Case{0, 1, 9}, Case{0, 129, 8}, Case{120, 9, 8}, Case{0, 257, 0}, Case{-1, 1, 0}, Case{0, 0, 0}}) {
-        EXPECT_EQ(m_cards->at1608Read(0, c.address, c.length, static_cast<uint8_t>(c.zone), buffer), Status::BadArgument)
+        EXPECT_EQ(m_cards->read(0, c.address, c.length, static_cast<uint8_t>(c.zone), buffer), Status::BadArgument)
             << c.address << " " << c.length << " " << c.zone;
-        EXPECT_EQ(m_cards->at1608Write(0, c.address, c.length, buffer, static_cast<uint8_t>(c.zone)),
+        EXPECT_EQ(m_cards->write(0, c.address, c.length, buffer, static_cast<uint8_t>(c.zone)),
                   Status::BadArgument)
             << c.address << " " << c.length << " " << c.zone;
     }
-    EXPECT_EQ(m_cards->at1608VerifyPassword(0, 16, buffer), Status::BadArgument);
+    EXPECT_EQ(m_cards->verifyPassword(0, 16, buffer), Status::BadArgument);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 // boundaries so that it lands where it was meant and reaches the bench file.
 #include "DriverTestSupport.h"
 
-#include "driver/src/air/MemoryCardFunctions.h"
 #include "driver/src/air/SlotFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/at24/At24Card.h"
+#include "driver/src/cards/at24/At24Functions.h"
 #include "driver/src/cards/at24/At24Family.h"
 
 #include <numeric>
@@ -122,13 +122,13 @@ protected:
         return disk ? disk->cardNamed("slot")->memory : std::vector<uint8_t>{};
     }
     Status write(int address, const std::vector<uint8_t> &data) {
-        return m_cards->at24Write(0, address, static_cast<int>(data.size()), data.data());
+        return m_cards->write(0, address, static_cast<int>(data.size()), data.data());
     }
 
     driver_test::TempFolder m_folder;
     VirtualReader m_reader = driver_test::readerOn(benchPath());
     driver_test::Entries<SlotFunctions> m_slots{m_reader};
-    driver_test::Entries<MemoryCardFunctions> m_cards{m_reader};
+    driver_test::Entries<At24Functions> m_cards{m_reader};
 };
 
 TEST_F(DriverAt24Reader, AWriteLandsWhereItWasMeantAcrossPagesAndReachesTheBenchFile) {
@@ -147,7 +147,7 @@ TEST_F(DriverAt24Reader, AWriteLandsWhereItWasMeantAcrossPagesAndReachesTheBench
         std::vector<uint8_t> data = counting(c.length, 0x01);
         ASSERT_EQ(write(c.address, data), Status::Ok);
         std::vector<uint8_t> back(c.length);
-        ASSERT_EQ(m_cards->at24Read(0, c.address, static_cast<int>(c.length), back.data()), Status::Ok);
+        ASSERT_EQ(m_cards->read(0, c.address, static_cast<int>(c.length), back.data()), Status::Ok);
         EXPECT_EQ(back, data);
         std::vector<uint8_t> expected(cardTypeInfo(c.type).memorySize(), 0xFF);
         std::copy(data.begin(), data.end(), expected.begin() + c.address);
@@ -161,37 +161,37 @@ TEST_F(DriverAt24Reader, ReadsTheWholeCardInThePanelsChunks) {
     ASSERT_EQ(m_slots->powerUp(0, Slot::Contact), Status::Ok);
     std::vector<uint8_t> data = counting(512);
     for (int chunk = 0; chunk < 4; ++chunk)
-        ASSERT_EQ(m_cards->at24Write(0, 128 * chunk, 128, data.data() + 128 * chunk), Status::Ok);
+        ASSERT_EQ(m_cards->write(0, 128 * chunk, 128, data.data() + 128 * chunk), Status::Ok);
     std::vector<uint8_t> image(512);
     for (int chunk = 0; chunk < 4; ++chunk)
-        ASSERT_EQ(m_cards->at24Read(0, 128 * chunk, 128, image.data() + 128 * chunk), Status::Ok);
+        ASSERT_EQ(m_cards->read(0, 128 * chunk, 128, image.data() + 128 * chunk), Status::Ok);
     EXPECT_EQ(image, data);
 }
 
 TEST_F(DriverAt24Reader, RefusesWhatDoesNotFitTheCardAndFindsNoOtherKindOfCard) {
     lay(kAt24C02);
     uint8_t buffer[300] = {};
-    EXPECT_EQ(m_cards->at24Read(0, 0, 128, buffer), Status::NoCard) << "not powered yet";
+    EXPECT_EQ(m_cards->read(0, 0, 128, buffer), Status::NoCard) << "not powered yet";
     ASSERT_EQ(m_slots->powerUp(0, Slot::Contact), Status::Ok);
     struct Case {
         int address, length;
     };
     for (Case c : {Case{-1, 1}, Case{0, 0}, Case{256, 1}, Case{200, 57}, Case{0, 257}}) {
-        EXPECT_EQ(m_cards->at24Read(0, c.address, c.length, buffer), Status::BadArgument) << c.address << " " << c.length;
-        EXPECT_EQ(m_cards->at24Write(0, c.address, c.length, buffer), Status::BadArgument) << c.address << " " << c.length;
+        EXPECT_EQ(m_cards->read(0, c.address, c.length, buffer), Status::BadArgument) << c.address << " " << c.length;
+        EXPECT_EQ(m_cards->write(0, c.address, c.length, buffer), Status::BadArgument) << c.address << " " << c.length;
     }
-    EXPECT_EQ(m_cards->at24Read(0, 0, 1, nullptr), Status::BadArgument);
+    EXPECT_EQ(m_cards->read(0, 0, 1, nullptr), Status::BadArgument);
     EXPECT_EQ(onDisk(), std::vector<uint8_t>(256, 0xFF)) << "nothing written";
-    EXPECT_EQ(m_cards->at24Read(1, 0, 1, buffer), Status::NoReader);
+    EXPECT_EQ(m_cards->read(1, 0, 1, buffer), Status::NoReader);
     ASSERT_EQ(m_reader.closePort(), Status::Ok);
-    EXPECT_EQ(m_cards->at24Read(0, 0, 1, buffer), Status::PortClosed);
+    EXPECT_EQ(m_cards->read(0, 0, 1, buffer), Status::PortClosed);
 
     Bench bench = demoBench(); // an AT88SC1608 in the slot is no AT24C card
     bench.cardNamed("demo-1608")->place = Place::Contact;
     ASSERT_EQ(BenchStore(benchPath()).replace(bench), "");
     ASSERT_EQ(m_reader.openPort(0, 14400), Status::Ok);
     ASSERT_EQ(m_slots->powerUp(0, Slot::Contact), Status::Ok);
-    EXPECT_EQ(m_cards->at24Read(0, 0, 1, buffer), Status::NoCard);
+    EXPECT_EQ(m_cards->read(0, 0, 1, buffer), Status::NoCard);
 }
 
 } // namespace

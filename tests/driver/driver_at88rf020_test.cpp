@@ -6,9 +6,9 @@
 #include "DriverTestSupport.h"
 
 #include "driver/src/air/TypeBFunctions.h"
-#include "driver/src/air/TypeBMemoryFunctions.h"
+#include "driver/src/cards/at88rf020/At88rf020Functions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/at88rf020/At88rf020Family.h"
 
 namespace {
@@ -40,14 +40,14 @@ protected:
         if (atqb) *atqb = toHex(answer, length);
         return s;
     }
-    Status check(const char *password) { return m_cards->at020Check(0, hex(password).data()); }
+    Status check(const char *password) { return m_cards->check(0, hex(password).data()); }
     Status read(uint8_t page, std::string *data = nullptr) {
         uint8_t out[256] = {}, length = 0;
-        Status s = m_cards->at020Read(0, page, out, &length);
+        Status s = m_cards->read(0, page, out, &length);
         if (data) *data = toHex(out, length);
         return s;
     }
-    Status write(uint8_t page, const char *data) { return m_cards->at020Write(0, page, hex(data).data()); }
+    Status write(uint8_t page, const char *data) { return m_cards->write(0, page, hex(data).data()); }
     std::string pageOnDisk(const char *card, int page) {
         std::string error;
         std::optional<Bench> disk = BenchStore(benchPath()).load(error);
@@ -58,7 +58,7 @@ protected:
     driver_test::TempFolder m_folder;
     VirtualReader m_reader = driver_test::readerOn(benchPath());
     driver_test::Entries<TypeBFunctions> m_typeB{m_reader};
-    driver_test::Entries<TypeBMemoryFunctions> m_cards{m_reader};
+    driver_test::Entries<At88rf020Functions> m_cards{m_reader};
 };
 
 TEST_F(DriverAt88rf020, TheRequestAnswersTheAtqbWithThePupi) {
@@ -127,11 +127,11 @@ TEST_F(DriverAt88rf020, LockedPagesBecomeReadOnlyForGood) {
         {"00000000", {5, 8, 31}, {30}}, // no bit is ever cleared
     };
     ASSERT_EQ(request(), Status::Ok);
-    ASSERT_EQ(m_cards->at020Lock(0, hex("20000000").data()), Status::Refused) << "not without the password";
+    ASSERT_EQ(m_cards->lock(0, hex("20000000").data()), Status::Refused) << "not without the password";
     for (const Case &c : cases) {
         ASSERT_EQ(request(), Status::Ok);
         ASSERT_EQ(check(kFactoryPassword), Status::Ok);
-        ASSERT_EQ(m_cards->at020Lock(0, hex(c.lock).data()), Status::Ok) << c.lock;
+        ASSERT_EQ(m_cards->lock(0, hex(c.lock).data()), Status::Ok) << c.lock;
         for (uint8_t page : c.locked) {
             std::string before;
             ASSERT_EQ(read(page, &before), Status::Ok);
@@ -147,7 +147,7 @@ TEST_F(DriverAt88rf020, LockedPagesBecomeReadOnlyForGood) {
 
 TEST_F(DriverAt88rf020, CountSignsAndCountsUntilItsPageIsLocked) {
     ASSERT_EQ(request(), Status::Ok);
-    EXPECT_EQ(m_cards->at020Count(0, hex("A1A2A3A4A5A6").data()), Status::Refused) << "not without the password";
+    EXPECT_EQ(m_cards->count(0, hex("A1A2A3A4A5A6").data()), Status::Refused) << "not without the password";
     ASSERT_EQ(check(kFactoryPassword), Status::Ok);
     struct Case {
         const char *signature, *page2;
@@ -155,22 +155,22 @@ TEST_F(DriverAt88rf020, CountSignsAndCountsUntilItsPageIsLocked) {
     // Bytes 0..5 the signature of the last count, bytes 6 and 7 the counter, least significant first.
     const Case cases[] = {{"A1A2A3A4A5A6", "A1A2A3A4A5A60100"}, {"B1B2B3B4B5B6", "B1B2B3B4B5B60200"}};
     for (const Case &c : cases) {
-        ASSERT_EQ(m_cards->at020Count(0, hex(c.signature).data()), Status::Ok);
+        ASSERT_EQ(m_cards->count(0, hex(c.signature).data()), Status::Ok);
         std::string page2;
         ASSERT_EQ(read(2, &page2), Status::Ok);
         EXPECT_EQ(page2, c.page2);
         EXPECT_EQ(pageOnDisk("rf", 2), c.page2);
     }
-    ASSERT_EQ(m_cards->at020Lock(0, hex("04000000").data()), Status::Ok);
-    EXPECT_EQ(m_cards->at020Count(0, hex("C1C2C3C4C5C6").data()), Status::Refused) << "page 2 locked";
+    ASSERT_EQ(m_cards->lock(0, hex("04000000").data()), Status::Ok);
+    EXPECT_EQ(m_cards->count(0, hex("C1C2C3C4C5C6").data()), Status::Refused) << "page 2 locked";
     EXPECT_EQ(pageOnDisk("rf", 2), "B1B2B3B4B5B60200");
 }
 
 TEST_F(DriverAt88rf020, DeselectHaltsTheCardUntilTheFieldIsResetAndTheSessionIsLost) {
     ASSERT_EQ(request(), Status::Ok);
     ASSERT_EQ(check(kFactoryPassword), Status::Ok);
-    ASSERT_EQ(m_cards->at020Deselect(0), Status::Ok);
-    EXPECT_EQ(m_cards->at020Deselect(0), Status::NoCard) << "no active card left";
+    ASSERT_EQ(m_cards->deselect(0), Status::Ok);
+    EXPECT_EQ(m_cards->deselect(0), Status::NoCard) << "no active card left";
     uint8_t answer[256] = {}, length = 0;
     EXPECT_EQ(m_typeB->request(0, 0, answer, &length), Status::NoCard) << "a halted card ignores REQB";
     EXPECT_EQ(m_typeB->request(0, 1, answer, &length), Status::Ok) << "WUPB wakes it";

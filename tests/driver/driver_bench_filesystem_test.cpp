@@ -8,8 +8,8 @@
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/bench/BenchStore.h"
 #include "driver/src/bench/BenchJson.h"
-#include "driver/src/bench/BenchTool.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/tool/BenchTool.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/bench/FileProblem.h"
 
 #include <nlohmann/json.hpp>

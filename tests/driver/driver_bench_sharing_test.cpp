@@ -7,7 +7,7 @@
 
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/BenchTool.h"
+#include "driver/tool/BenchTool.h"
 
 #include <sqlite3.h>
 

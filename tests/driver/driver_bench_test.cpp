@@ -7,7 +7,7 @@
 #include "driver/src/bench/BenchStore.h"
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/BenchLocation.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 #include "driver/src/bench/BenchStore.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/bench/BenchJson.h"
-#include "driver/src/bench/BenchTool.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/tool/BenchTool.h"
+#include "driver/src/cards/DemoBench.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>

@@ -6,8 +6,8 @@
 
 #include "driver/src/bench/BenchStore.h"
 #include "driver/src/bench/BenchJson.h"
-#include "driver/src/bench/BenchTool.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/tool/BenchTool.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/at88rf020/At88rf020Family.h"
 #include "driver/src/cards/cpu/CpuCardFamily.h"
 #include "driver/src/cards/desfire/DesfireFamily.h"

@@ -7,8 +7,8 @@
 
 #include "driver/src/air/SlotFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/BenchTool.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/tool/BenchTool.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/cos/CosImageBuilder.h"
 #include "driver/src/cards/cpu/AnswerToReset.h"
 #include "driver/src/cards/cpu/CosContactCard.h"

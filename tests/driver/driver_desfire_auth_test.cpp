@@ -14,7 +14,7 @@
 
 #include "driver/src/air/SmartCardFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/desfire/DesfireCard.h"
 #include "driver/src/cards/desfire/DesfireFamily.h"
 #include "driver/src/cards/desfire/DesfireLayout.h"

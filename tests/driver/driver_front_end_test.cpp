@@ -11,7 +11,7 @@
 #include "driver/src/air/TypeBFunctions.h"
 #include "driver/src/air/VicinityFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "driver/src/bench/BenchStore.h"
 #include "driver/src/bench/BenchJson.h"
-#include "driver/src/bench/BenchTool.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/tool/BenchTool.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/air/TypeAFunctions.h"
+#include "driver/src/reader/VirtualReaderEntries.h"
 
 #include <functional>
 #include <sstream>
@@ -503,6 +504,36 @@ TEST_F(DriverReader, AWriteToACardNoLongerOnTheBenchFindsNoCard) {
     std::vector<uint8_t> data(16, 0x42);
     EXPECT_EQ(m_typeA->write(0, 4, data.data()), Status::NoCard);
     EXPECT_EQ(benchToJson(benchOnDisk()), benchToJson(other));
+}
+
+// The virtual reader behind the Reader interface, as the C entry points reach
+// it: each entry answers its status code, and one that writes a card is one
+// command whose change reaches the bench.
+TEST(DriverReaderInterface, TheVirtualReaderAnswersEveryEntryWithItsStatusCode) {
+    driver_test::TempFolder folder;
+    std::filesystem::path bench = folder / "bench.db";
+    ASSERT_EQ(BenchStore(bench).replace(demoBench()), "");
+    VirtualReaderEntries entries([bench](std::string &) { return std::optional<std::filesystem::path>(bench); });
+    Reader &reader = entries;
+    uint16_t atqa = 0;
+    uint8_t serial[256] = {}, length = 0, sak = 0;
+    EXPECT_EQ(reader.rf_request(0, 0x52, &atqa), code(Status::PortClosed));
+    ASSERT_EQ(reader.open(0, 14400), 0);
+    ASSERT_EQ(reader.rf_init_type(0, 'A'), 0);
+    ASSERT_EQ(reader.rf_request(0, 0x52, &atqa), 0);
+    ASSERT_EQ(reader.rf_anticoll(0, 4, serial, &length), 0);
+    EXPECT_EQ(toHex(serial, length), "5C3E9A21");
+    ASSERT_EQ(reader.rf_select(0, serial, 4, &sak), 0);
+    ASSERT_EQ(reader.rf_M1_authentication2(0, 0x60, 4, kTransportKey), 0);
+    const std::vector<uint8_t> data = hex("00112233445566778899AABBCCDDEEFF");
+    ASSERT_EQ(reader.rf_M1_write(0, 4, data.data()), 0);
+    std::string error;
+    std::optional<Bench> onDisk = BenchStore(bench).load(error);
+    ASSERT_TRUE(onDisk) << error;
+    const std::vector<uint8_t> &memory = onDisk->cardNamed("demo-1k")->memory;
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 64, memory.begin() + 80), data);
+    EXPECT_EQ(reader.close(), 0);
+    EXPECT_EQ(reader.close(), code(Status::PortClosed));
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/shc1102/Shc1102Family.h"
+#include "driver/src/cards/shc1102/Shc1102Functions.h"
 
 namespace {
 
@@ -34,18 +35,19 @@ protected:
         if (Status s = m_reader.setAntenna(0, 1); s != Status::Ok) return s;
         return m_typeA->request(0, 0x52, &atqa);
     }
-    Status auth(const char *password) { return m_typeA->shc1102Authenticate(0, hex(password).data()); }
+    Status auth(const char *password) { return m_shc1102->authenticate(0, hex(password).data()); }
     Status read(uint8_t block, std::string *data = nullptr) {
         uint8_t out[1024] = {}, length = 0;
-        Status s = m_typeA->shc1102Read(0, block, out, &length);
+        Status s = m_shc1102->read(0, block, out, &length);
         if (data) *data = toHex(out, length);
         return s;
     }
-    Status write(uint8_t block, const char *data) { return m_typeA->shc1102Write(0, block, hex(data).data()); }
+    Status write(uint8_t block, const char *data) { return m_shc1102->write(0, block, hex(data).data()); }
 
     driver_test::TempFolder m_folder;
     VirtualReader m_reader = driver_test::readerOn(benchPath());
     driver_test::Entries<TypeAFunctions> m_typeA{m_reader};
+    driver_test::Entries<Shc1102Functions> m_shc1102{m_reader};
 };
 
 TEST_F(DriverShc1102, ThePasswordGatesTheUpperBlocksAndEveryWrite) {

@@ -7,9 +7,9 @@
 // on a bench of its own.
 #include "DriverTestSupport.h"
 
-#include "driver/src/air/ShortRangeFunctions.h"
+#include "driver/src/cards/shortrange/ShortRangeFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/shortrange/ShortRangeFamily.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "DriverTestSupport.h"
 
 #include "driver/src/air/TypeBFunctions.h"
-#include "driver/src/air/TypeBMemoryFunctions.h"
+#include "driver/src/cards/trh1064/Trh1064Functions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/trh1064/Trh1064Family.h"
 #include "cardfacts/Trh1064Rights.h"
 
@@ -75,16 +75,16 @@ protected:
         if (answer) *answer = toHex(out, length);
         return s;
     }
-    Status check(const std::string &key) { return m_cards->trh1064Check(0, hex(key).data()); }
+    Status check(const std::string &key) { return m_cards->check(0, hex(key).data()); }
     Status read(uint8_t page, std::string *data = nullptr) {
         uint8_t out[256] = {}, length = 0;
-        Status s = m_cards->trh1064Read(0, page, out, &length);
+        Status s = m_cards->read(0, page, out, &length);
         if (data) *data = toHex(out, length);
         return s;
     }
     Status write(uint8_t page, const std::string &data) {
         std::vector<uint8_t> bytes = hex(data);
-        return m_cards->trh1064Write(0, page, bytes.data(), static_cast<int>(bytes.size()));
+        return m_cards->write(0, page, bytes.data(), static_cast<int>(bytes.size()));
     }
     std::string memoryOnDisk() {
         std::string error;
@@ -103,7 +103,7 @@ protected:
     driver_test::TempFolder m_folder;
     VirtualReader m_reader = driver_test::readerOn(benchPath());
     driver_test::Entries<TypeBFunctions> m_typeB{m_reader};
-    driver_test::Entries<TypeBMemoryFunctions> m_cards{m_reader};
+    driver_test::Entries<Trh1064Functions> m_cards{m_reader};
 };
 
 TEST_F(DriverTrh1064, TheSearchAnswersTheSerialAndPagesHaveTheirSizes) {

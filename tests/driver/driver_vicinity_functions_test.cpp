@@ -7,7 +7,7 @@
 
 #include "driver/src/air/VicinityFunctions.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/iso15693/LabelFamily.h"
 
 namespace {

@@ -13,7 +13,7 @@
 // reset answers no command.
 #include "TemporaryBench.h"
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "vorlix.h"
 
 #include <algorithm>

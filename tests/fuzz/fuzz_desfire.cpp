@@ -4,7 +4,7 @@
 // where (in steps of 4 bytes: the directories and the first files); the rest
 // are commands, each after a length byte, native or wrapped in ISO/IEC
 // 7816-4, sent to the card in one session.
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/desfire/DesfireCard.h"
 #include "driver/src/cards/desfire/DesfireLayout.h"
 

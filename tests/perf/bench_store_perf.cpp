@@ -3,7 +3,7 @@
 // (SELECT of the MF) to the type A CPU card, and the whole 4K card written
 // block by block, on benches of 25 (the demo set), 1,000 and 10,000 cards
 // (the demo set and blank UltraLights on the shelf).
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/cards/typeacpu/TypeACpuFamily.h"

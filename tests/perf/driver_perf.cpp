@@ -2,7 +2,7 @@
 // answered from memory; a write also saves the card (one transaction of the
 // bench database).
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/reader/VirtualReader.h"

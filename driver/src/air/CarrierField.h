@@ -41,6 +41,13 @@ public:
                       m_cards.end());
     }
     bool isEmpty() const { return m_cards.empty(); }
+    // The first card for which `which` holds, or null; it asks each card as
+    // the interface's model, and knows no family.
+    template <class Which> Card *firstCard(Which which) {
+        for (auto &card : m_cards)
+            if (which(*card)) return card.get();
+        return nullptr;
+    }
     void switchOn() {
         m_on = true;
         for (auto &card : m_cards) card->powerOn();

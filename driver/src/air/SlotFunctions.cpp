@@ -1,7 +1,5 @@
 #include "driver/src/air/SlotFunctions.h"
 
-#include "driver/src/reader/VirtualReader.h"
-
 #include <algorithm>
 
 namespace vorlix {
@@ -12,7 +10,7 @@ constexpr int kMaxApdu = 261; // header, Lc, 255 bytes of data, Le
 
 } // namespace
 
-SlotFunctions::SlotFunctions(VirtualReader &reader) : m_reader(reader) {}
+SlotFunctions::SlotFunctions(FrontEndReach &reader) : m_reader(reader) {}
 
 Status SlotFunctions::slotOf(int icdev, Slot slot, ContactSlot *&found) {
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;

@@ -2,7 +2,8 @@
 // (power up, reset, commands) and the SAM (baud rate, reset, commands).
 #pragma once
 
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/air/ContactSlot.h"
+#include "driver/src/air/FrontEndReach.h"
 
 namespace vorlix {
 
@@ -10,7 +11,7 @@ enum class Slot { Contact, Sam };
 
 class SlotFunctions {
 public:
-    explicit SlotFunctions(VirtualReader &reader);
+    explicit SlotFunctions(FrontEndReach &reader);
 
     Status powerUp(int icdev, Slot slot);
     // baud 0 is 9600, 1 38400 bit/s.
@@ -22,7 +23,7 @@ private:
     Status slotOf(int icdev, Slot slot, ContactSlot *&found);
     static Status copyOut(const std::vector<uint8_t> &bytes, uint8_t *out, uint8_t *length);
 
-    VirtualReader &m_reader;
+    FrontEndReach &m_reader;
 };
 
 } // namespace vorlix

@@ -13,7 +13,7 @@ void give(const std::vector<uint8_t> &bytes, uint8_t *out, uint8_t *length) {
 
 } // namespace
 
-SmartCardFunctions::SmartCardFunctions(VirtualReader &reader) : m_reader(reader) {}
+SmartCardFunctions::SmartCardFunctions(FrontEndReach &reader) : m_reader(reader) {}
 
 Status SmartCardFunctions::typeAReset(int icdev, uint8_t mode, uint8_t *answer, uint8_t *length) {
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;

@@ -5,7 +5,9 @@
 // deselecting it.
 #pragma once
 
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/air/FrontEndReach.h"
+#include "driver/src/air/TypeAField.h"
+#include "driver/src/air/TypeBField.h"
 
 namespace vorlix {
 
@@ -13,7 +15,7 @@ class SmartCardFunctions {
 public:
     static constexpr size_t kLongestAnswer = 255; // its length is one byte
 
-    explicit SmartCardFunctions(VirtualReader &reader);
+    explicit SmartCardFunctions(FrontEndReach &reader);
 
     // mode 26h (REQA, idle cards) or 52h (WUPA, halted ones too); the answer
     // is the UID (4, 7 or 10 bytes) followed by the ATS, TL first.
@@ -23,7 +25,7 @@ public:
     Status deselect(int icdev);
 
 private:
-    VirtualReader &m_reader;
+    FrontEndReach &m_reader;
 };
 
 } // namespace vorlix

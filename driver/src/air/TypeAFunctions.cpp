@@ -2,8 +2,6 @@
 
 #include "cardfacts/ClassicValueBlock.h"
 
-#include "driver/src/reader/VirtualReader.h"
-
 #include <cstring>
 
 namespace vorlix {
@@ -22,7 +20,7 @@ bool isAuthentication(const uint8_t *data, int length) {
 
 } // namespace
 
-TypeAFunctions::TypeAFunctions(VirtualReader &reader) : m_reader(reader) {}
+TypeAFunctions::TypeAFunctions(FrontEndReach &reader) : m_reader(reader) {}
 
 Status TypeAFunctions::field(int icdev, TypeAField *&front) {
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;
@@ -175,40 +173,6 @@ Status TypeAFunctions::changeValue(int icdev, ValueOperation operation, uint8_t 
     if (Status s = selectedCard(icdev, block, card); s != Status::Ok) return s;
     Status s = card->changeValue(operation, block, static_cast<uint32_t>(amount));
     return s == Status::Ok ? card->transfer(block) : s;
-}
-
-Status TypeAFunctions::shc1102Card(int icdev, Shc1102Card *&card) {
-    TypeAField *front = nullptr;
-    if (Status s = field(icdev, front); s != Status::Ok) return s;
-    if (!front->activeCard()) {
-        std::vector<uint8_t> uid;
-        if (Status s = front->selectWholeUid(uid); s != Status::Ok) return s;
-    }
-    card = dynamic_cast<Shc1102Card *>(front->activeCard());
-    return card ? Status::Ok : Status::Refused; // another type A card does not know the commands
-}
-
-Status TypeAFunctions::shc1102Authenticate(int icdev, const uint8_t *password4) {
-    if (!password4) return Status::BadArgument;
-    Shc1102Card *card = nullptr;
-    if (Status s = shc1102Card(icdev, card); s != Status::Ok) return s;
-    return card->checkPassword(password4);
-}
-
-Status TypeAFunctions::shc1102Read(int icdev, uint8_t block, uint8_t *data, uint8_t *length) {
-    if (!data || !length) return Status::BadArgument;
-    Shc1102Card *card = nullptr;
-    if (Status s = shc1102Card(icdev, card); s != Status::Ok) return s;
-    if (Status s = card->readShcBlock(block, data); s != Status::Ok) return s;
-    *length = Shc1102Card::kBlockSize;
-    return Status::Ok;
-}
-
-Status TypeAFunctions::shc1102Write(int icdev, uint8_t block, const uint8_t *data4) {
-    if (!data4) return Status::BadArgument;
-    Shc1102Card *card = nullptr;
-    if (Status s = shc1102Card(icdev, card); s != Status::Ok) return s;
-    return card->writeShcBlock(block, data4);
 }
 
 } // namespace vorlix

@@ -1,11 +1,11 @@
 // The reader's ISO 14443-A functions: request, anticollision, select and
 // halt, the UltraLight select through every cascade level, the raw frame
-// exchange, the SHC1102 commands, and the Mifare commands (authentication, block and page reads
+// exchange, and the Mifare commands (authentication, block and page reads
 // and writes, value operations) sent to the selected card.
 #pragma once
 
-#include "driver/src/cards/shc1102/Shc1102Card.h"
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/air/FrontEndReach.h"
+#include "driver/src/air/TypeAField.h"
 
 namespace vorlix {
 
@@ -14,7 +14,7 @@ public:
     static constexpr uint8_t kKeyA = 0x60, kKeyB = 0x61;
     static constexpr int kMaxRawFrame = 253; // with CRC_A, at most 255 bytes on the air
 
-    explicit TypeAFunctions(VirtualReader &reader);
+    explicit TypeAFunctions(FrontEndReach &reader);
 
     Status request(int icdev, uint8_t mode, uint16_t *atqa);
     Status anticollision(int icdev, uint8_t count, uint8_t *serial, uint8_t *length);
@@ -32,14 +32,7 @@ public:
     Status readValue(int icdev, uint8_t block, int32_t *value);
     Status changeValue(int icdev, ValueOperation operation, uint8_t block, int32_t amount);
 
-    // The SHC1102 commands. The reader selects the card the last request
-    // woke when none is selected yet, as its SHC1102 commands need.
-    Status shc1102Authenticate(int icdev, const uint8_t *password4);
-    Status shc1102Read(int icdev, uint8_t block, uint8_t *data, uint8_t *length);
-    Status shc1102Write(int icdev, uint8_t block, const uint8_t *data4);
-
 private:
-    Status shc1102Card(int icdev, Shc1102Card *&card);
     // The front end, when the port is open and speaks type A.
     Status field(int icdev, TypeAField *&front);
     // The selected card, when the block or page is one of its own.
@@ -47,7 +40,7 @@ private:
     static Frame rawFrame(uint8_t crcFlag, const uint8_t *data, int length);
     static Status rawAnswer(bool checkCrc, const Reception &reception, uint8_t *response, uint8_t *responseLength);
 
-    VirtualReader &m_reader;
+    FrontEndReach &m_reader;
 };
 
 } // namespace vorlix

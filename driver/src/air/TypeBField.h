@@ -14,7 +14,6 @@
 #include "driver/src/common/Status.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,13 +41,6 @@ public:
     // and HLTB of the card with the PUPI.
     Status attrib(const std::array<uint8_t, kPupiSize> &pupi);
     Status haltB(const std::array<uint8_t, kPupiSize> &pupi);
-    // The first card of the kind for which `which` holds; the commands that
-    // go to one card of a family reach its model through it.
-    template <class Card> Card *find(const std::function<bool(const Card &)> &which) {
-        for (auto &card : cards())
-            if (auto *model = dynamic_cast<Card *>(card.get()); model && which(*model)) return model;
-        return nullptr;
-    }
 
 private:
     // Slot counts offered one round after the other: 1, then 4, then 16.

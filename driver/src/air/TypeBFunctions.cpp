@@ -4,7 +4,7 @@
 
 namespace vorlix {
 
-TypeBFunctions::TypeBFunctions(VirtualReader &reader) : m_reader(reader) {}
+TypeBFunctions::TypeBFunctions(FrontEndReach &reader) : m_reader(reader) {}
 
 Status TypeBFunctions::request(int icdev, uint8_t mode, uint8_t *answer, uint8_t *length) {
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;

@@ -2,7 +2,8 @@
 // ATQB (the card the commands of SmartCardFunctions then reach).
 #pragma once
 
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/air/FrontEndReach.h"
+#include "driver/src/air/TypeBField.h"
 
 namespace vorlix {
 
@@ -10,13 +11,13 @@ class TypeBFunctions {
 public:
     static constexpr size_t kAtqbSize = TypeBField::kAtqbSize;
 
-    explicit TypeBFunctions(VirtualReader &reader);
+    explicit TypeBFunctions(FrontEndReach &reader);
 
     // mode 0 is REQB, 1 WUPB.
     Status request(int icdev, uint8_t mode, uint8_t *answer, uint8_t *length);
 
 private:
-    VirtualReader &m_reader;
+    FrontEndReach &m_reader;
 };
 
 } // namespace vorlix

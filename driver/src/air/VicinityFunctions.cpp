@@ -12,7 +12,7 @@ constexpr uint8_t kSrfFlags = VicinityLabel::kFlagHighRate;
 
 } // namespace
 
-VicinityFunctions::VicinityFunctions(VirtualReader &reader) : m_reader(reader) {}
+VicinityFunctions::VicinityFunctions(FrontEndReach &reader) : m_reader(reader) {}
 
 Status VicinityFunctions::inventory(int icdev, uint8_t *records, uint8_t *length) {
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;

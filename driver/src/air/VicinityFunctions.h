@@ -9,7 +9,8 @@
 // The request always carries the address flag and the UID.
 #pragma once
 
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/air/FrontEndReach.h"
+#include "driver/src/air/VicinityField.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     static constexpr size_t kRecordSize = 1 + VicinityLabel::kUidSize; // DSFID, UID
     static constexpr uint8_t kHighRate = 0x02, kWriteOption = 0x04;
 
-    explicit VicinityFunctions(VirtualReader &reader);
+    explicit VicinityFunctions(FrontEndReach &reader);
 
     // One record per label, as many as a length byte can count.
     Status inventory(int icdev, uint8_t *records, uint8_t *length);
@@ -60,7 +61,7 @@ private:
     Status command(int icdev, uint8_t flags, const uint8_t *uid8, uint8_t command, const Bytes &params, bool changes);
     static Status copyOut(const Bytes &answer, uint8_t *data, uint8_t *length);
 
-    VirtualReader &m_reader;
+    FrontEndReach &m_reader;
 };
 
 } // namespace vorlix

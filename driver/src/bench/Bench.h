@@ -4,8 +4,7 @@
 // not know (a person's notes, a newer writer's fields); empty when none.
 #pragma once
 
-#include "driver/src/cards/CardType.h"
-#include "driver/src/cards/Place.h"
+#include "driver/src/cards/CardRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -13,15 +12,6 @@
 #include <vector>
 
 namespace vorlix {
-
-struct CardRecord {
-    std::string name;
-    CardType type; // a name of the card-type table
-    std::vector<uint8_t> uid;
-    std::vector<uint8_t> memory; // the whole card, block after block
-    Place place = Place::Shelf;
-    std::string extra;
-};
 
 // What the reader keeps between sessions, besides the ports it answers on
 // and its model text.

@@ -2,7 +2,7 @@
 
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/BenchLocation.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/bench/FileProblem.h"
 #include "driver/src/common/Hex.h"
 

@@ -6,8 +6,12 @@ namespace vorlix {
 
 namespace {
 
-bool uidInUse(const Bench &bench, const std::vector<uint8_t> &uid) {
-    return std::any_of(bench.cards.begin(), bench.cards.end(), [&](const CardRecord &card) { return card.uid == uid; });
+bool uidInUse(const std::vector<CardRecord> &cards, const std::vector<uint8_t> &uid) {
+    return std::any_of(cards.begin(), cards.end(), [&](const CardRecord &card) { return card.uid == uid; });
+}
+
+bool nameInUse(const std::vector<CardRecord> &cards, const std::string &name) {
+    return std::any_of(cards.begin(), cards.end(), [&](const CardRecord &card) { return card.name == name; });
 }
 
 } // namespace
@@ -29,19 +33,19 @@ std::vector<uint8_t> randomUidBytes(const CardTypeInfo &info, std::mt19937 &rand
     return uid;
 }
 
-std::vector<uint8_t> freshUid(CardType type, const Bench &bench, std::mt19937 &random) {
+std::vector<uint8_t> freshUid(CardType type, const std::vector<CardRecord> &cards, std::mt19937 &random) {
     const CardTypeInfo &info = cardTypeInfo(type);
     for (;;) {
         std::vector<uint8_t> uid = info.randomUid(info, random);
-        if (!uidInUse(bench, uid)) return uid;
+        if (!uidInUse(cards, uid)) return uid;
     }
 }
 
-std::string freshName(CardType type, Bench &bench) {
+std::string freshName(CardType type, const std::vector<CardRecord> &cards) {
     std::string base(type.name());
     for (int n = 1;; ++n) {
         std::string name = base + "-" + std::to_string(n);
-        if (!bench.cardNamed(name)) return name;
+        if (!nameInUse(cards, name)) return name;
     }
 }
 

@@ -2,9 +2,11 @@
 // and the manufacturer data in their place, the rest as the family ships it.
 #pragma once
 
-#include "driver/src/bench/Bench.h"
+#include "driver/src/cards/CardRecord.h"
 
 #include <random>
+#include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -14,10 +16,10 @@ CardRecord blankCard(CardType type, std::vector<uint8_t> uid, std::string name, 
 // whose UIDs have no fixed part.
 std::vector<uint8_t> randomUidBytes(const CardTypeInfo &info, std::mt19937 &random);
 
-// A UID valid for the type that no card of the bench has.
-std::vector<uint8_t> freshUid(CardType type, const Bench &bench, std::mt19937 &random);
+// A UID valid for the type that none of `cards` has.
+std::vector<uint8_t> freshUid(CardType type, const std::vector<CardRecord> &cards, std::mt19937 &random);
 
-// "<type>-<n>" with the smallest n the bench does not use yet.
-std::string freshName(CardType type, Bench &bench);
+// "<type>-<n>" with the smallest n none of `cards` uses yet.
+std::string freshName(CardType type, const std::vector<CardRecord> &cards);
 
 } // namespace vorlix

@@ -2,7 +2,7 @@
 // in place, and its type's entry in the card-type table.
 #pragma once
 
-#include "driver/src/bench/Bench.h"
+#include "driver/src/cards/CardRecord.h"
 
 namespace vorlix {
 

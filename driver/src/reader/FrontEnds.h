@@ -10,7 +10,7 @@
 #include "driver/src/air/TypeAField.h"
 #include "driver/src/air/TypeBField.h"
 #include "driver/src/air/VicinityField.h"
-#include "driver/src/bench/Bench.h"
+#include "driver/src/cards/CardRecord.h"
 
 #include <list>
 #include <string>

@@ -124,7 +124,7 @@ Status VirtualReader::deviceReady(int icdev) const {
     return icdev == 0 ? Status::Ok : Status::NoReader;
 }
 
-Status VirtualReader::libraryVersion(uint32_t *version) const {
+Status VirtualReader::libraryVersion(uint32_t *version) {
     if (!version) return Status::BadArgument;
     *version = kLibraryVersion;
     return Status::Ok;

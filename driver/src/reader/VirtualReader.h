@@ -13,6 +13,7 @@
 // Every device call fails while the port is closed.
 #pragma once
 
+#include "driver/src/air/FrontEndReach.h"
 #include "driver/src/bench/BenchStore.h"
 #include "driver/src/common/Status.h"
 #include "driver/src/reader/FrontEnds.h"
@@ -29,7 +30,7 @@
 
 namespace vorlix {
 
-class VirtualReader {
+class VirtualReader final : public FrontEndReach {
 public:
     using Locator = std::function<std::optional<std::filesystem::path>(std::string &error)>;
     using HostClock = std::function<std::time_t()>;
@@ -42,7 +43,7 @@ public:
 
     Status openPort(int port, int32_t baud);
     Status closePort();
-    Status libraryVersion(uint32_t *version) const;
+    static Status libraryVersion(uint32_t *version);
     Status model(int icdev, uint8_t *text, uint8_t *length) const;
     Status deviceNumber(uint8_t *number2) const;
     Status setDeviceNumber(uint16_t number);
@@ -53,16 +54,14 @@ public:
     Status readClock(int icdev, uint8_t *record7, uint8_t *length) const;
     Status setClock(int icdev, const uint8_t *record7);
 
-    // Ok when the port is open and the address is the reader's (0).
-    Status deviceReady(int icdev) const;
-    // The front end the protocol chosen with selectProtocol reaches, when it
-    // is this one: 'A' type A; 'B', 'r' and 's' type B; '1' ISO 15693.
-    TypeAField *typeAField();
-    TypeBField *typeBField();
-    VicinityField *vicinityField();
-    // The slots, while the port is open.
-    ContactSlot *contactSlot();
-    ContactSlot *samSlot();
+    // What the functions of the interfaces and the families reach (see
+    // FrontEndReach); the front ends follow the protocol selectProtocol chose.
+    Status deviceReady(int icdev) const override;
+    TypeAField *typeAField() override;
+    TypeBField *typeBField() override;
+    VicinityField *vicinityField() override;
+    ContactSlot *contactSlot() override;
+    ContactSlot *samSlot() override;
 
     // Runs `run` as one command (see above). A command inside a command is
     // part of it. When the bench cannot be read or written the status says

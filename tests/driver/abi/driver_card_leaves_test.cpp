@@ -6,7 +6,7 @@
 // activated again. A label of ISO/IEC 15693 is ready as soon as the field
 // powers it, and then answers any request addressed with its UID.
 #include "LibraryBench.h"
-#include "driver/src/bench/BenchTool.h"
+#include "driver/tool/BenchTool.h"
 #include "vorlix.h"
 
 #include <gtest/gtest.h>

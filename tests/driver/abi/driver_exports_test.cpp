@@ -90,7 +90,7 @@ TEST_F(DriverExports, EveryNamedEntryIsExportedByNameAsItsOrdinal) {
 }
 
 TEST_F(DriverExports, OnlyTheEntryPointsAndTheTableAreExported) {
-    for (const char *internal : {"_ZN6vorlix9theReaderEv", "_ZN6vorlix6desEcbENS_12DesDirectionEPKhiS2_iPh"})
+    for (const char *internal : {"_ZN6vorlix13currentReaderEv", "_ZN6vorlix6desEcbENS_12DesDirectionEPKhiS2_iPh"})
         EXPECT_EQ(::dlsym(m_library, internal), nullptr) << internal;
 }
 

@@ -1,7 +1,7 @@
 #include "driver/src/cards/at24/At24Family.h"
 
 #include "cardfacts/At24Sizes.h"
-#include "driver/src/bench/Bench.h"
+#include "driver/src/cards/CardRecord.h"
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/MemoryDump.h"
 #include "driver/src/cards/at24/At24Card.h"

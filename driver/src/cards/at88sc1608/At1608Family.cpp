@@ -1,6 +1,6 @@
 #include "driver/src/cards/at88sc1608/At1608Family.h"
 
-#include "driver/src/bench/Bench.h"
+#include "driver/src/cards/CardRecord.h"
 #include "driver/src/cards/CardModels.h"
 #include "driver/src/cards/MemoryDump.h"
 #include "driver/src/cards/at88sc1608/At1608Card.h"

@@ -1,6 +1,6 @@
 #include "driver/src/cards/iso14443_4/Iso14443bSmartCard.h"
 
-#include "driver/src/cards/iso14443_4/BlockFormat.h"
+#include "driver/src/air/BlockFormat.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
-#include "driver/src/air/ShortRangeFunctions.h"
+#include "driver/src/cards/shortrange/ShortRangeFunctions.h"
 
+#include "driver/src/cards/FamilyModel.h"
 #include "driver/src/cards/shortrange/Sr176Card.h"
 #include "driver/src/cards/shortrange/Srix4kCard.h"
 
@@ -25,7 +26,7 @@ bool tookTheWrite(const std::vector<uint8_t> &before, const std::vector<uint8_t>
 
 } // namespace
 
-ShortRangeFunctions::ShortRangeFunctions(VirtualReader &reader) : m_reader(reader) {}
+ShortRangeFunctions::ShortRangeFunctions(FrontEndReach &reader) : m_reader(reader) {}
 
 Status ShortRangeFunctions::findChip(TypeBField &front, uint8_t &chipId) {
     Reception r = front.exchange(Frame::standard({ShortRangeCard::kInitiate, ShortRangeCard::kInitiateParam}));
@@ -67,7 +68,7 @@ template <class Card> Status ShortRangeFunctions::selected(int icdev, Card *&car
     if (Status s = m_reader.deviceReady(icdev); s != Status::Ok) return s;
     TypeBField *front = m_reader.typeBField();
     if (!front) return Status::NoCard;
-    ShortRangeCard *chip = front->find<ShortRangeCard>([](const ShortRangeCard &c) { return c.isSelected(); });
+    ShortRangeCard *chip = modelIn<ShortRangeCard>(*front, [](const ShortRangeCard &c) { return c.isSelected(); });
     if (!chip) return Status::NoCard;
     card = dynamic_cast<Card *>(chip);
     return card ? Status::Ok : Status::Refused; // a chip of the other type does not have the block

@@ -2,6 +2,8 @@
 // card's memory, places a card or takes it off the reader, creates blank
 // cards, chooses the serial ports the reader answers on, resets the bench
 // to the demo set, and writes the bench out as JSON or reads one in.
+// The commands are the rows of one table (commands() in BenchTool.cpp):
+// a new command is a row there, with its lines of the help, and its function.
 //
 // Exit status: 0 done; 1 the bench or a JSON file could not be read or
 // written; 2 a command, card, type or place it does not know, a place the
@@ -29,6 +31,20 @@ public:
     static void printUsage(std::ostream &to);
 
 private:
+    using Operands = std::vector<std::string>;
+    // A command: its word, the fewest and the most operands it takes, its
+    // synopsis and its lines in the help text (one "\n" between two), and
+    // what it does with its operands.
+    struct Command {
+        const char *word;
+        size_t fewest, most;
+        const char *synopsis;
+        const char *help;
+        int (*run)(BenchTool &tool, const Operands &operands);
+    };
+    static constexpr size_t kAnyNumber = static_cast<size_t>(-1);
+    static const std::vector<Command> &commands();
+
     int list();
     int show(const std::string &card);
     int place(const std::string &card, const std::string &placeName);

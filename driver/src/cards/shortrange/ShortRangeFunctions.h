@@ -10,7 +10,8 @@
 // with Refused: the card did not change.
 #pragma once
 
-#include "driver/src/reader/VirtualReader.h"
+#include "driver/src/air/FrontEndReach.h"
+#include "driver/src/air/TypeBField.h"
 
 #include <optional>
 #include <vector>
@@ -21,7 +22,7 @@ class ShortRangeCard;
 
 class ShortRangeFunctions {
 public:
-    explicit ShortRangeFunctions(VirtualReader &reader);
+    explicit ShortRangeFunctions(FrontEndReach &reader);
 
     // The chip ID in chipId[0].
     Status select(int icdev, uint8_t *chipId);
@@ -51,7 +52,7 @@ private:
     template <class Card> Status read(int icdev, uint8_t block, uint8_t *data, uint8_t *length);
     template <class Card> Status write(int icdev, uint8_t block, const uint8_t *data, Bytes *readBack = nullptr);
 
-    VirtualReader &m_reader;
+    FrontEndReach &m_reader;
 };
 
 } // namespace vorlix

@@ -1,9 +1,9 @@
-#include "driver/src/bench/BenchTool.h"
+#include "driver/tool/BenchTool.h"
 
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/FileProblem.h"
 #include "driver/src/cards/BlankCard.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/common/Hex.h"
 
 #include <algorithm>
@@ -65,6 +65,21 @@ std::string typeList() {
     return text;
 }
 
+// A line of the help's list of commands: the synopsis in a column of its
+// own, the text beside it, and the text's further lines under its first.
+void commandLines(std::ostream &to, const std::string &synopsis, const std::string &help) {
+    constexpr size_t kColumn = 21;
+    std::string indent(2 + kColumn, ' ');
+    to << "  " << synopsis << std::string(std::max<size_t>(kColumn - std::min(kColumn, synopsis.size()), 1), ' ');
+    for (size_t from = 0;;) {
+        size_t end = help.find('\n', from);
+        to << help.substr(from, end - from) << "\n";
+        if (end == std::string::npos) break;
+        to << indent;
+        from = end + 1;
+    }
+}
+
 // Why the card cannot lie there.
 std::string wrongPlace(const CardTypeInfo &info) {
     std::string name(info.name);
@@ -79,24 +94,42 @@ BenchTool::BenchTool(std::filesystem::path benchPath, std::ostream &out, std::os
     m_store.onWaiting([this](const std::string &notice) { m_err << "vorlix-bench: " << notice << std::endl; });
 }
 
+const std::vector<BenchTool::Command> &BenchTool::commands() {
+    static const std::vector<Command> table = {
+        {"list", 0, 0, "list", "the cards and where they lie (the default)",
+         [](BenchTool &tool, const Operands &) { return tool.list(); }},
+        {"show", 1, 1, "show CARD", "a card's memory in hex",
+         [](BenchTool &tool, const Operands &o) { return tool.show(o[0]); }},
+        {"place", 2, 2, "place CARD PLACE", "put a card in the field, contact slot or SAM slot, or on the shelf",
+         [](BenchTool &tool, const Operands &o) { return tool.place(o[0], o[1]); }},
+        {"remove", 1, 1, "remove CARD", "take a card off the reader, back onto the shelf",
+         [](BenchTool &tool, const Operands &o) { return tool.place(o[0], "shelf"); }},
+        {"create", 1, 2, "create TYPE [PLACE]", "a blank card with a fresh UID, on the shelf unless PLACE says",
+         [](BenchTool &tool, const Operands &o) { return tool.create(o[0], o.size() == 2 ? o[1] : "shelf"); }},
+        {"ports", 0, kAnyNumber, "ports [PORT...|none]",
+         "the serial ports the reader answers on: show them, or set\n"
+         "them (0..255); none leaves every port with nothing attached",
+         [](BenchTool &tool, const Operands &o) { return tool.ports(o); }},
+        {"reset", 0, 0, "reset",
+         "replace the whole bench with the demo set (a file in its place\n"
+         "that is no bench is kept aside under a name of its own)",
+         [](BenchTool &tool, const Operands &) { return tool.reset(); }},
+        {"dump-bench", 1, 1, "dump-bench FILE", "write the bench as JSON into FILE, a new file (- is the output)",
+         [](BenchTool &tool, const Operands &o) { return tool.dumpBench(o[0]); }},
+        {"load-bench", 1, 1, "load-bench FILE", "replace the whole bench with the JSON bench in FILE",
+         [](BenchTool &tool, const Operands &o) { return tool.loadBench(o[0]); }},
+    };
+    return table;
+}
+
 void BenchTool::printUsage(std::ostream &to) {
     to << "Usage: vorlix-bench [COMMAND]\n"
           "The bench of the virtual reader: the reader and the cards that lie on it.\n"
           "\n"
-          "Commands:\n"
-          "  list                 the cards and where they lie (the default)\n"
-          "  show CARD            a card's memory in hex\n"
-          "  place CARD PLACE     put a card in the field, contact slot or SAM slot, or on the shelf\n"
-          "  remove CARD          take a card off the reader, back onto the shelf\n"
-          "  create TYPE [PLACE]  a blank card with a fresh UID, on the shelf unless PLACE says\n"
-          "  ports [PORT...|none] the serial ports the reader answers on: show them, or set\n"
-          "                       them (0..255); none leaves every port with nothing attached\n"
-          "  reset                replace the whole bench with the demo set (a file in its place\n"
-          "                       that is no bench is kept aside under a name of its own)\n"
-          "  dump-bench FILE      write the bench as JSON into FILE, a new file (- is the output)\n"
-          "  load-bench FILE      replace the whole bench with the JSON bench in FILE\n"
-          "  --help               this text\n"
-          "\n"
+          "Commands:\n";
+    for (const Command &command : commands()) commandLines(to, command.synopsis, command.help);
+    commandLines(to, "--help", "this text");
+    to << "\n"
           "CARD is a card's name or its UID in hex. PLACE is field, contact, sam or shelf.\n"
           "TYPE is one of:\n"
        << typeList()
@@ -118,18 +151,11 @@ int BenchTool::run(const std::vector<std::string> &args) {
         printUsage(m_out);
         return kDone;
     }
-    std::string command = args.empty() ? "list" : args[0];
-    size_t operands = args.empty() ? 0 : args.size() - 1;
-    if (command == "list" && operands == 0) return list();
-    if (command == "show" && operands == 1) return show(args[1]);
-    if (command == "place" && operands == 2) return place(args[1], args[2]);
-    if (command == "remove" && operands == 1) return place(args[1], "shelf");
-    if (command == "create" && (operands == 1 || operands == 2))
-        return create(args[1], operands == 2 ? args[2] : "shelf");
-    if (command == "ports") return ports({args.begin() + 1, args.end()});
-    if (command == "reset" && operands == 0) return reset();
-    if (command == "dump-bench" && operands == 1) return dumpBench(args[1]);
-    if (command == "load-bench" && operands == 1) return loadBench(args[1]);
+    std::string word = args.empty() ? "list" : args[0];
+    Operands operands = args.empty() ? Operands{} : Operands(args.begin() + 1, args.end());
+    for (const Command &command : commands())
+        if (word == command.word && operands.size() >= command.fewest && operands.size() <= command.most)
+            return command.run(*this, operands);
     printUsage(m_err);
     return kUsage;
 }
@@ -201,7 +227,8 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
             return problem;
         }
         std::mt19937 random(std::random_device{}());
-        CardRecord card = blankCard(*type, freshUid(*type, bench, random), freshName(*type, bench), *where);
+        CardRecord card =
+            blankCard(*type, freshUid(*type, bench.cards, random), freshName(*type, bench.cards), *where);
         done = "Created " + card.name + ", a blank " + std::string(info.name) + " card with UID " + toHex(card.uid) +
                ", " + whereItLies(card.place) + ".";
         bench.cards.push_back(std::move(card));

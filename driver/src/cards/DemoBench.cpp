@@ -1,4 +1,4 @@
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/at24/At24Family.h"
