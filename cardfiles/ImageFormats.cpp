@@ -320,7 +320,8 @@ LoadedImage loadImage(std::string_view content, std::string_view fileName, std::
         bool blockLike = !lines.empty() && lines[0].size() == 2 * kClassicBlock &&
                          std::all_of(lines[0].begin(), lines[0].end(), [](char c) { return hexValue(c) >= 0; });
         if (!start.empty() && start.front() == '{') format = ImageFormat::Json;
-        else if (!start.empty() && start.front() == '+') format = ImageFormat::Mct;
+        else if (start.substr(0, 8) == "+Sector:" || content.find("\n+Sector:") != std::string_view::npos)
+            format = ImageFormat::Mct;
         else if (blockLike || named == ImageFormat::Eml) format = ImageFormat::Eml;
         else if (named) format = *named;
     }

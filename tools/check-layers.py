@@ -18,14 +18,15 @@ ALLOWED = {
     "platform": [],
     "app": ["platform", "driver/include"],
     "resources": [],
-    "ui/shell": ["app", "platform", "resources", "cardfacts", "driver/include"],
-    "ui/panels": ["ui/shell", "app", "platform", "resources", "cardfacts", "driver/include"],
+    "ui/shell": ["app", "platform", "resources", "cardfiles", "cardfacts", "driver/include"],
+    "ui/panels": ["ui/shell", "app", "platform", "resources", "cardfiles", "cardfacts", "driver/include"],
     "ui/settings": ["ui/shell", "app", "platform", "resources", "cardfacts", "driver/include"],
-    "ui/main": ["ui/panels", "ui/settings", "ui/shell", "app", "platform", "resources", "cardfacts",
+    "ui/main": ["ui/panels", "ui/settings", "ui/shell", "app", "platform", "resources", "cardfiles", "cardfacts",
                 "driver/include"],
     "m1sample": ["driver/include"],
     "cardfacts": [],
-    "driver": ["cardfacts"],
+    "cardfiles": ["cardfacts"],
+    "driver": ["cardfiles", "cardfacts"],
 }
 
 # The most specific layer first, so that ui/shell is not taken for ui.
