@@ -18,7 +18,7 @@ std::string englishText(const ImageError &e) {
     case ImageProblem::RawSize:
         return "a raw image of " + e.detail + " holds " + e.subject + " bytes; this one holds " + n(e.found);
     case ImageProblem::NoKind: return "a raw image does not say which card it is: name the card type";
-    case ImageProblem::WrongKind: return "the file holds a " + e.detail + " image, not one of " + e.subject;
+    case ImageProblem::WrongKind: return "the file holds an image of " + e.detail + ", not of " + e.subject;
     case ImageProblem::NotText: return "offset " + n(e.offset) + ": a byte that is no text, in a text image";
     case ImageProblem::LineLength:
         return atLine(e) + n(e.expected) + " hex digits expected, the line has " + n(e.found) + " characters";

@@ -295,7 +295,7 @@ TEST(ClassicFiles, BadFilesAreRefusedNamingWhereAndWhat) {
          nullptr},
         {std::string(100, '[') + std::string(100, ']'), "a.json", ImageProblem::JsonDepth, 0, 0, 0, 0, 16, nullptr},
         {"{\"FileType\": \"mfu\", \"blocks\": {\"0\": \"04112233\"}}", "a.json", ImageProblem::WrongKind, 0, 0, 0, 0, 0,
-         "the file holds a UltraLight image, not one of Mifare Classic"},
+         "the file holds an image of UltraLight, not of Mifare Classic"},
         {"", "a.eml", ImageProblem::Empty, 0, 0, 0, 0, 0, nullptr},
         {std::string(kMaxImageFile + 1, '0'), "a.bin", ImageProblem::TooLarge, 0, 0, 0, kMaxImageFile + 1, kMaxImageFile,
          nullptr},
