@@ -2,6 +2,7 @@
 
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/FileProblem.h"
+#include "driver/src/bench/ImageCommands.h"
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/common/Hex.h"
@@ -94,8 +95,9 @@ void BenchTool::printUsage(std::ostream &to) {
           "  reset                replace the whole bench with the demo set (a file in its place\n"
           "                       that is no bench is kept aside under a name of its own)\n"
           "  dump-bench FILE      write the bench as JSON into FILE, a new file (- is the output)\n"
-          "  load-bench FILE      replace the whole bench with the JSON bench in FILE\n"
-          "  --help               this text\n"
+          "  load-bench FILE      replace the whole bench with the JSON bench in FILE\n";
+    printImageUsage(to);
+    to << "  --help               this text\n"
           "\n"
           "CARD is a card's name or its UID in hex. PLACE is field, contact, sam or shelf.\n"
           "TYPE is one of:\n"
@@ -130,6 +132,7 @@ int BenchTool::run(const std::vector<std::string> &args) {
     if (command == "reset" && operands == 0) return reset();
     if (command == "dump-bench" && operands == 1) return dumpBench(args[1]);
     if (command == "load-bench" && operands == 1) return loadBench(args[1]);
+    if (isImageCommand(command)) return runImageCommand(m_store, args, m_out, m_err);
     printUsage(m_err);
     return kUsage;
 }
