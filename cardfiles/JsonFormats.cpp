@@ -86,6 +86,12 @@ json parse(std::string_view text) {
         size_t colon = what.find("error: ");
         e.detail = colon == std::string::npos ? what : what.substr(colon + 7);
         refuse(e);
+    } catch (const json::exception &bad) { // a number beyond what a double holds, say
+        ImageError e{ImageProblem::JsonSyntax};
+        std::string what = bad.what();
+        size_t colon = what.find("] ");
+        e.detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        refuse(e);
     }
 }
 

@@ -283,6 +283,8 @@ TEST(ClassicFiles, BadFilesAreRefusedNamingWhereAndWhat) {
         {"+Sector: 32\n" + eml.substr(0, 4 * line), "a.mct", ImageProblem::SectorBlocks, 1, 0, 0, 32, 16, nullptr},
         {"{\"FileType\": \"mfc v2\", \"blocks\": {\"0\" \"00\"}}", "a.json", ImageProblem::JsonSyntax, 0, 0, 41, 0, 0,
          nullptr},
+        {"{\"FileType\": \"mfc v2\", \"blocks\": {\"0\": 1e999}}", "a.json", ImageProblem::JsonSyntax, 0, 0, 0, 0, 0,
+         nullptr}, // a number no double holds
         {"{\"FileType\": \"mfc v3\"}", "a.json", ImageProblem::JsonFileType, 0, 0, 0, 0, 0,
          "the FileType \"mfc v3\" is no card image this program reads"},
         {"{\"FileType\": \"mfc v2\"}", "a.json", ImageProblem::JsonMember, 0, 0, 0, 0, 0,
