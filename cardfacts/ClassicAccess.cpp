@@ -4,12 +4,12 @@ namespace cardfacts {
 
 namespace {
 
-// Who may do an operation: no key, key A, key B or either.
-enum Keys : uint8_t { Never = 0, A = 1, B = 2, AB = 3 };
+using enum Who;
+constexpr Who A = KeyA, B = KeyB, AB = Both;
 
 // Data blocks, indexed by C1 C2 C3: read, write, increment,
 // decrement/transfer/restore.
-constexpr Keys kDataBlock[8][4] = {
+constexpr DataBlockRights kDataBlock[8] = {
     {AB, AB, AB, AB},          // 000 transport configuration
     {AB, Never, Never, AB},    // 001 value block, decrement only
     {AB, Never, Never, Never}, // 010 read only
@@ -22,26 +22,74 @@ constexpr Keys kDataBlock[8][4] = {
 
 // The trailer, indexed by C1 C2 C3: read and write of key A, of the access
 // bits and of key B. Key A is never readable.
-struct TrailerRights {
-    Keys read[3];
-    Keys write[3];
-};
 constexpr TrailerRights kTrailer[8] = {
-    {{Never, A, A}, {A, Never, A}},              // 000
-    {{Never, A, A}, {A, A, A}},                  // 001 transport configuration
-    {{Never, A, A}, {Never, Never, Never}},      // 010
-    {{Never, AB, Never}, {B, B, B}},             // 011
-    {{Never, AB, Never}, {B, Never, B}},         // 100
-    {{Never, AB, Never}, {Never, B, Never}},     // 101
-    {{Never, AB, Never}, {Never, Never, Never}}, // 110
-    {{Never, AB, Never}, {Never, Never, Never}}, // 111
+    {Never, A, A, Never, A, A},             // 000
+    {Never, A, A, A, A, A},                 // 001 transport configuration
+    {Never, Never, A, Never, A, Never},     // 010
+    {Never, B, AB, B, Never, B},            // 011
+    {Never, B, AB, Never, Never, B},        // 100
+    {Never, Never, AB, B, Never, Never},    // 101
+    {Never, Never, AB, Never, Never, Never}, // 110
+    {Never, Never, AB, Never, Never, Never}, // 111
 };
 
-bool permits(Keys keys, KeyType key) { return keys & (key == KeyType::A ? A : B); }
+Who trailerRead(const TrailerRights &r, TrailerPart part) {
+    return part == TrailerPart::KeyA ? r.keyARead : part == TrailerPart::AccessBits ? r.accessBitsRead : r.keyBRead;
+}
+
+Who trailerWrite(const TrailerRights &r, TrailerPart part) {
+    return part == TrailerPart::KeyA ? r.keyAWrite : part == TrailerPart::AccessBits ? r.accessBitsWrite : r.keyBWrite;
+}
+
+Who dataRight(const DataBlockRights &r, BlockOperation operation) {
+    switch (operation) {
+    case BlockOperation::Read: return r.read;
+    case BlockOperation::Write: return r.write;
+    case BlockOperation::Increment: return r.increment;
+    case BlockOperation::DecrementTransferRestore: break;
+    }
+    return r.decrementTransferRestore;
+}
+
+bool permits(Who who, KeyType key) {
+    return static_cast<uint8_t>(who) & static_cast<uint8_t>(key == KeyType::A ? KeyA : KeyB);
+}
 
 uint8_t bitOf(uint8_t nibble, int group) { return (nibble >> group) & 1; }
 
 } // namespace
+
+DataBlockRights dataBlockRights(uint8_t condition) { return kDataBlock[condition & 7]; }
+
+TrailerRights trailerRights(uint8_t condition) { return kTrailer[condition & 7]; }
+
+std::optional<uint8_t> dataBlockCondition(const DataBlockRights &rights) {
+    for (uint8_t c = 0; c < 8; ++c)
+        if (kDataBlock[c] == rights) return c;
+    return std::nullopt;
+}
+
+// Conditions 110 and 111 give the trailer the same rights; 110 is the one
+// the datasheet's table lists first for them.
+std::optional<uint8_t> trailerCondition(const TrailerRights &rights) {
+    for (uint8_t c = 0; c < 8; ++c)
+        if (kTrailer[c] == rights) return c;
+    return std::nullopt;
+}
+
+std::optional<AccessConditions> AccessConditions::fromRights(const std::array<DataBlockRights, 3> &data,
+                                                             const TrailerRights &trailer) {
+    std::array<uint8_t, 4> conditions{};
+    for (int g = 0; g < 3; ++g) {
+        std::optional<uint8_t> c = dataBlockCondition(data[g]);
+        if (!c) return std::nullopt;
+        conditions[g] = *c;
+    }
+    std::optional<uint8_t> t = trailerCondition(trailer);
+    if (!t) return std::nullopt;
+    conditions[3] = *t;
+    return AccessConditions(conditions);
+}
 
 AccessConditions::AccessConditions(std::array<uint8_t, 4> conditions) : m_conditions(conditions) {}
 
@@ -66,23 +114,23 @@ std::array<uint8_t, 3> AccessConditions::encode() const {
             static_cast<uint8_t>(c3 << 4 | c2)};
 }
 
-bool AccessConditions::keyBReadable() const { return permits(kTrailer[m_conditions[3]].read[2], KeyType::A); }
+bool AccessConditions::keyBReadable() const { return permits(kTrailer[m_conditions[3]].keyBRead, KeyType::A); }
 
 bool AccessConditions::usable(KeyType key) const { return key == KeyType::A || !keyBReadable(); }
 
 bool AccessConditions::allows(KeyType key, BlockOperation operation, int group) const {
     if (!usable(key)) return false;
-    return permits(kDataBlock[m_conditions[group]][static_cast<int>(operation)], key);
+    return permits(dataRight(kDataBlock[m_conditions[group]], operation), key);
 }
 
 bool AccessConditions::allowsRead(KeyType key, TrailerPart part) const {
     if (!usable(key)) return false;
-    return permits(kTrailer[m_conditions[3]].read[static_cast<int>(part)], key);
+    return permits(trailerRead(kTrailer[m_conditions[3]], part), key);
 }
 
 bool AccessConditions::allowsWrite(KeyType key, TrailerPart part) const {
     if (!usable(key)) return false;
-    return permits(kTrailer[m_conditions[3]].write[static_cast<int>(part)], key);
+    return permits(trailerWrite(kTrailer[m_conditions[3]], part), key);
 }
 
 } // namespace cardfacts

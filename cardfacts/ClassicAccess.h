@@ -16,6 +16,30 @@ enum class BlockOperation { Read, Write, Increment, DecrementTransferRestore };
 
 enum class TrailerPart { KeyA, AccessBits, KeyB };
 
+// Who a condition lets do an operation, as the datasheet's tables say it.
+enum class Who : uint8_t { Never = 0, KeyA = 1, KeyB = 2, Both = 3 };
+
+// What a condition of a data block's group allows.
+struct DataBlockRights {
+    Who read, write, increment, decrementTransferRestore;
+    friend bool operator==(const DataBlockRights &, const DataBlockRights &) = default;
+};
+
+// What the trailer's condition allows on its three parts.
+struct TrailerRights {
+    Who keyARead, keyAWrite, accessBitsRead, accessBitsWrite, keyBRead, keyBWrite;
+    friend bool operator==(const TrailerRights &, const TrailerRights &) = default;
+};
+
+// The rights of condition C1 C2 C3 (a 3-bit number, C1 the high bit), as the
+// tables list them; where the trailer lets key B be read, a session with key
+// B is refused all the same (AccessConditions::usable).
+DataBlockRights dataBlockRights(uint8_t condition);
+TrailerRights trailerRights(uint8_t condition);
+// The condition that gives exactly these rights; nothing when no condition does.
+std::optional<uint8_t> dataBlockCondition(const DataBlockRights &rights);
+std::optional<uint8_t> trailerCondition(const TrailerRights &rights);
+
 class AccessConditions {
 public:
     // Each condition is C1 C2 C3 as a 3-bit number (C1 the high bit); the
@@ -24,6 +48,11 @@ public:
 
     // Nothing when an inverted copy does not match.
     static std::optional<AccessConditions> decode(const uint8_t bytes3[3]);
+    // The conditions that give the three data groups and the trailer these
+    // rights; nothing when one of them is no row of the tables.
+    static std::optional<AccessConditions> fromRights(const std::array<DataBlockRights, 3> &data,
+                                                      const TrailerRights &trailer);
+    // The three access bytes, each bit stored plainly and inverted.
     std::array<uint8_t, 3> encode() const;
 
     uint8_t condition(int group) const { return m_conditions[group]; }

@@ -20,14 +20,15 @@ ALLOWED = {
     "platform": [],
     "app": ["platform", "driver/include"],
     "resources": [],
-    "ui/shell": ["app", "platform", "resources", "cardfacts", "driver/include"],
-    "ui/panels": ["ui/shell", "app", "platform", "resources", "cardfacts", "driver/include"],
+    "ui/shell": ["app", "platform", "resources", "cardfiles", "cardfacts", "driver/include"],
+    "ui/panels": ["ui/shell", "app", "platform", "resources", "cardfiles", "cardfacts", "driver/include"],
     "ui/settings": ["ui/shell", "app", "platform", "resources", "cardfacts", "driver/include"],
-    "ui/main": ["ui/panels", "ui/settings", "ui/shell", "app", "platform", "resources", "cardfacts",
+    "ui/main": ["ui/panels", "ui/settings", "ui/shell", "app", "platform", "resources", "cardfiles", "cardfacts",
                 "driver/include"],
     "m1sample": ["driver/include"],
     "cardfacts": [],
-    "driver": ["cardfacts"],
+    "cardfiles": ["cardfacts"],
+    "driver": ["cardfiles", "cardfacts"],
 }
 
 # The driver's folders -> the driver's folders their files may include (besides

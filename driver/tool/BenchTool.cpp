@@ -2,6 +2,7 @@
 
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/FileProblem.h"
+#include "driver/tool/ImageCommands.h"
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/DemoBench.h"
 #include "driver/src/common/Hex.h"
@@ -118,8 +119,20 @@ const std::vector<BenchTool::Command> &BenchTool::commands() {
          [](BenchTool &tool, const Operands &o) { return tool.dumpBench(o[0]); }},
         {"load-bench", 1, 1, "load-bench FILE", "replace the whole bench with the JSON bench in FILE",
          [](BenchTool &tool, const Operands &o) { return tool.loadBench(o[0]); }},
+        {"import", 1, 6, "import FILE [--type TYPE] [--name NAME] [PLACE]",
+         "a card made from a card image (.bin .mfd .dump .eml .mct\n"
+         ".json); the type is the file's, else TYPE; the UID the image's",
+         [](BenchTool &tool, const Operands &o) { return tool.image("import", o); }},
+        {"export", 2, 2, "export CARD FILE", "a card's memory as an image, in the format FILE's name ends in",
+         [](BenchTool &tool, const Operands &o) { return tool.image("export", o); }},
     };
     return table;
+}
+
+int BenchTool::image(const std::string &command, const Operands &operands) {
+    std::vector<std::string> args{command};
+    args.insert(args.end(), operands.begin(), operands.end());
+    return runImageCommand(m_store, args, m_out, m_err);
 }
 
 void BenchTool::printUsage(std::ostream &to) {

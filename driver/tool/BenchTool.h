@@ -55,6 +55,8 @@ private:
     // FILE "-" is the standard output.
     int dumpBench(const std::string &file);
     int loadBench(const std::string &file);
+    // import and export: a card from a card image, and a card as one.
+    int image(const std::string &command, const Operands &operands);
     // Why a card cannot go into `slot`: the card already there; empty when it may.
     std::string slotTaken(const Bench &bench, Place where, const std::string &newcomer) const;
     int usageError(const std::string &message);
