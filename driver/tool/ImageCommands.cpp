@@ -129,8 +129,8 @@ Outcome importImage(BenchStore &store, const std::vector<std::string> &args) {
     bool usage = false;
     std::string error = store.update([&](Bench &bench) -> std::string {
         std::mt19937 random(std::random_device{}());
-        std::vector<uint8_t> uid = made.uid.empty() ? freshUid(*made.type, bench, random) : made.uid;
-        std::string cardName = name ? *name : freshName(*made.type, bench);
+        std::vector<uint8_t> uid = made.uid.empty() ? freshUid(*made.type, bench.cards, random) : made.uid;
+        std::string cardName = name ? *name : freshName(*made.type, bench.cards);
         usage = true;
         if (bench.cardNamed(cardName)) return "a card named " + cardName + " lies on the bench already: name another (--name)";
         for (const CardRecord &other : bench.cards)

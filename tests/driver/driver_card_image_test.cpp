@@ -6,9 +6,9 @@
 #include "cardfiles/ImageFormats.h"
 
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/BenchTool.h"
+#include "driver/tool/BenchTool.h"
 #include "driver/src/cards/CardImages.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/common/Hex.h"
 
 #include <nlohmann/json.hpp>
