@@ -5,6 +5,7 @@
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/bench/DemoBench.h"
 #include "driver/src/common/Hex.h"
+#include "driver/src/pcsc/PcscTool.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -95,7 +96,8 @@ void BenchTool::printUsage(std::ostream &to) {
           "                       that is no bench is kept aside under a name of its own)\n"
           "  dump-bench FILE      write the bench as JSON into FILE, a new file (- is the output)\n"
           "  load-bench FILE      replace the whole bench with the JSON bench in FILE\n"
-          "  --help               this text\n"
+       << kPcscToolUsage
+       << "  --help               this text\n"
           "\n"
           "CARD is a card's name or its UID in hex. PLACE is field, contact, sam or shelf.\n"
           "TYPE is one of:\n"
@@ -130,6 +132,8 @@ int BenchTool::run(const std::vector<std::string> &args) {
     if (command == "reset" && operands == 0) return reset();
     if (command == "dump-bench" && operands == 1) return dumpBench(args[1]);
     if (command == "load-bench" && operands == 1) return loadBench(args[1]);
+    if (command == "serve") return serveCards(m_store.path(), {args.begin() + 1, args.end()}, m_out, m_err);
+    if (command == "readers" && operands == 0) return listPcscReaders(m_out, m_err);
     printUsage(m_err);
     return kUsage;
 }
