@@ -54,6 +54,10 @@ bool readAll(int socket, uint8_t *into, size_t size, milliseconds patience) {
             return false;
         }
         done += static_cast<size_t>(n);
+        // vpcd writes a message's length and its bytes apart: acknowledge at
+        // once, or its second write waits for the delayed acknowledgement.
+        int one = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
     }
     return true;
 }
