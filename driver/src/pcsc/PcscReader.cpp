@@ -270,6 +270,7 @@ Status PcscReader::statusOfWord(uint16_t sw, const char *what) {
 }
 
 Status PcscReader::storageCommand(const Bytes &apdu, Bytes &data, const char *what) {
+    m_lastStatusWord.reset();
     Bytes answer;
     LONG rv = session(Which::Field).transmit(apdu, answer);
     if (rv != SCARD_S_SUCCESS) {

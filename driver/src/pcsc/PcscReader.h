@@ -132,7 +132,7 @@ public:
     int rf_thr1064_write(int icdev, unsigned char page, const unsigned char *data, int len);
     int rf_thr1064_check(int icdev, const unsigned char *key8);
 
-    // The status word of the last reader command that failed with one.
+    // The status word of failure of the last reader command, if it had one.
     std::optional<uint16_t> lastStatusWord() const { return m_lastStatusWord; }
     // The full names the open found (empty where none).
     const Names &readerNames() const { return m_resolved; }

@@ -168,6 +168,10 @@ TEST_F(PcscReaderTest, UltraLightSelectReadAndWrite) {
     ASSERT_EQ(length, 16);
     EXPECT_EQ(toHex({data + 4, data + 8}), "CAFEBABE");
     EXPECT_EQ(toHex(m_bench->block("demo-ul", 5, 4)), "CAFEBABE");
+    // The card has no value command: the reader refuses it, and nothing changes.
+    EXPECT_EQ(m_reader->rf_M1_increment(0, 5, 1), code(Status::NotSupported));
+    EXPECT_EQ(toHex(m_bench->block("demo-ul", 5, 4)), "CAFEBABE");
+    EXPECT_EQ(m_reader->rf_M1_authentication2(0, 0x60, 4, kTransportKey), code(Status::NotSupported));
 }
 
 // The type A CPU card: its UID, then an ATS around the historical bytes the
