@@ -286,6 +286,13 @@ TEST_F(PcscReaderTest, AnIndependentClientReadsTheSameCard) {
         }
     } stop{server};
     ASSERT_TRUE(readerShows(fieldSlot(), true));
+    // vorlix-bench readers shows the card's storage-card ATR in its reader.
+    driver_test::TempFolder listing;
+    std::string listed = (listing / "readers.txt").string();
+    ASSERT_EQ(std::system(("VORLIX_BENCH=" + bench + " " VORLIX_BENCH_TOOL " readers > " + listed).c_str()), 0);
+    std::string readers = driver_test::fileText(listed);
+    EXPECT_NE(readers.find(fieldSlot() + "\n  ATR 3B8F8001804F0CA000000306030001000000006A\n"), std::string::npos)
+        << readers;
     PcscReader reader(PcscReader::Names{fieldSlot(), "", ""}, 1500ms);
     ASSERT_EQ(reader.open(0, 9600), 0);
     uint16_t atq = 0;

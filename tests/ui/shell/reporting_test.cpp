@@ -39,7 +39,7 @@ TEST_P(ReportCallResultTest, ShowsStatusAndNameAndBeepsOnFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportCallResultTest,
-    ::testing::Values(CallResultCase{0x14, "rf_request", "Error: 14 ,函数: rf_request", true},
+    ::testing::Values(CallResultCase{0x34, "rf_request", "Error: 34 ,函数: rf_request", true},
                       CallResultCase{0, "rf_halt", "操作成功 ,函数: rf_halt", false},
                       CallResultCase{-1, nullptr, "Error: ffffffff", true},
                       CallResultCase{0, nullptr, "操作成功", false},
@@ -49,12 +49,12 @@ TEST(ReportingTest, EnglishColumnChangesOnlyTheTableTexts) {
     RecordingHost host;
     RecordingSink sink;
     g_nLanguage = 1;
-    ReportCallResult(0x14, "rf_request");
+    ReportCallResult(0x34, "rf_request");
     const QString english = sink.hint;
     ReportErrorText(Msg(5));
     const QString portClosed = sink.hint;
     g_nLanguage = 0;
-    EXPECT_EQ(english, "Error: 14 ,function: rf_request");
+    EXPECT_EQ(english, "Error: 34 ,function: rf_request");
     EXPECT_EQ(portClosed, "Error: Port is not open");
 }
 
