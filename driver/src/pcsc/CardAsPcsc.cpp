@@ -2,6 +2,7 @@
 
 #include "cardfacts/ReaderProtocols.h"
 #include "driver/src/cards/classic/ClassicFamily.h"
+#include "driver/src/cards/iso15693/LabelFamily.h"
 #include "driver/src/cards/typebcpu/TypeBCpuFamily.h"
 #include "driver/src/cards/ultralight/UltraLightFamily.h"
 #include "driver/src/pcsc/PcscApdu.h"
@@ -59,7 +60,7 @@ bool sameRecord(const CardRecord &record, const std::string &name, const Bytes &
 } // namespace
 
 CardAsPcsc::CardAsPcsc(VirtualReader &reader, Place place)
-    : m_reader(reader), m_place(place), m_typeA(reader), m_typeB(reader), m_smartCards(reader), m_slots(reader) {}
+    : m_reader(reader), m_place(place), m_typeA(reader), m_typeB(reader), m_smartCards(reader), m_slots(reader), m_vicinity(reader) {}
 
 Bytes CardAsPcsc::present() {
     Bytes atr;
@@ -118,7 +119,7 @@ Bytes CardAsPcsc::startSession() {
     // from an earlier one would not answer the wake-up.
     m_reader.setAntenna(0, 0);
     m_reader.setAntenna(0, 1);
-    if (findTypeA() || findTypeB()) return m_atr;
+    if (findTypeA() || findTypeB() || findLabel()) return m_atr;
     m_kind = Kind::None;
     return {};
 }
@@ -185,6 +186,37 @@ bool CardAsPcsc::findTypeB() {
     return true;
 }
 
+bool CardAsPcsc::findLabel() {
+    m_reader.selectProtocol(0, cardfacts::protocol::kIso15693);
+    VicinityField *field = m_reader.vicinityField();
+    uint8_t records[256], length = 0;
+    if (!field || m_vicinity.inventory(0, records, &length) != Status::Ok || length < VicinityFunctions::kRecordSize)
+        return false;
+    // The first label the inventory found; the bench keeps its UID most
+    // significant byte first, the air least significant first.
+    Bytes uid(records + 1, records + VicinityFunctions::kRecordSize);
+    Bytes stored(uid.rbegin(), uid.rend());
+    const CardRecord *found = nullptr;
+    field->holds([&](const VicinityLabel &label) {
+        if (label.record().uid == stored) found = &label.record();
+        return found != nullptr;
+    });
+    if (!found) return false;
+    m_cardName = found->name;
+    m_cardType = std::string(found->type.name());
+    m_cardUid = found->uid;
+    uint16_t name = found->type == vorlix::kIcodeSli ? pcsc::kIcodeSli : found->type == vorlix::kTagIt ? pcsc::kTagIt : 0;
+    if (name == 0) {
+        notice(m_cardName + " (" + m_cardType + ") has no PC/SC form: it is not presented");
+        return false;
+    }
+    m_labelWriteFlags = found->type == vorlix::kTagIt ? VicinityFunctions::kWriteOption : 0;
+    m_uid = uid;
+    m_kind = Kind::Label;
+    m_atr = storageCardAtr(kIso15693Part3, name);
+    return true;
+}
+
 bool CardAsPcsc::sessionCardStays() {
     auto same = [&](const auto &card) { return sameRecord(card.record(), m_cardName, m_cardUid); };
     switch (m_kind) {
@@ -196,6 +228,11 @@ bool CardAsPcsc::sessionCardStays() {
     case Kind::TypeBSmart: {
         m_reader.selectProtocol(0, cardfacts::protocol::kIso14443B);
         TypeBField *field = m_reader.typeBField();
+        return field && field->holds(same);
+    }
+    case Kind::Label: {
+        m_reader.selectProtocol(0, cardfacts::protocol::kIso15693);
+        VicinityField *field = m_reader.vicinityField();
         return field && field->holds(same);
     }
     default: {
@@ -221,6 +258,7 @@ Bytes CardAsPcsc::answer(const Bytes &apdu) {
         case Kind::UltraLight: out = memoryCardAnswer(apdu); break;
         case Kind::TypeASmart:
         case Kind::TypeBSmart: out = smartCardAnswer(apdu); break;
+        case Kind::Label: out = labelAnswer(apdu); break;
         case Kind::Slot: {
             uint8_t response[256], length = 0;
             Slot slot = m_place == Place::Contact ? Slot::Contact : Slot::Sam;
@@ -346,6 +384,30 @@ Bytes CardAsPcsc::changeValue(const Bytes &bytes) {
     Bytes data = {kErrorStatusTag, 0x03, static_cast<uint8_t>(s == Status::Ok ? 0x00 : 0x01),
                   static_cast<uint8_t>(outcome >> 8), static_cast<uint8_t>(outcome & 0xFF)};
     return withWord(data, outcome);
+}
+
+Bytes CardAsPcsc::labelAnswer(const Bytes &bytes) {
+    std::optional<Apdu> apdu = Apdu::parse(bytes);
+    if (!apdu) return word(sw::kWrongLength);
+    if (apdu->cla != kPcscClass) return word(sw::kClassNotSupported);
+    if (apdu->ins == kGetData) return getData(bytes);
+    if (apdu->ins != kReadBinary && apdu->ins != kUpdateBinary) return word(sw::kFunctionNotSupported);
+    if (apdu->p1 != 0x00) return word(sw::kWrongParameters);
+    m_reader.selectProtocol(0, cardfacts::protocol::kIso15693);
+    uint8_t block[256], length = 0;
+    // The block as it is: its size is the label's block size.
+    if (Status s = m_vicinity.read(0, 0, m_uid.data(), apdu->p2, 1, block, &length); s != Status::Ok)
+        return word(blockFailure(s));
+    if (apdu->ins == kReadBinary) {
+        if (!apdu->data.empty()) return word(sw::kWrongLength);
+        size_t wanted = apdu->le.value_or(0);
+        if (wanted == 256) wanted = length;
+        if (wanted == 0 || wanted > length) return word(sw::kWrongLength);
+        return withWord(Bytes(block, block + wanted), sw::kOk);
+    }
+    if (apdu->data.size() != length) return word(sw::kWrongLength);
+    Status s = m_vicinity.write(0, m_labelWriteFlags, m_uid.data(), apdu->p2, apdu->data.data());
+    return word(s == Status::Ok ? sw::kOk : blockFailure(s));
 }
 
 void CardAsPcsc::reselect() {

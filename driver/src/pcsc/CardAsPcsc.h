@@ -6,7 +6,10 @@
 // as a PC/SC contactless reader does for it: the storage-card ATR and the
 // reader's storage-card commands (GET DATA, LOAD KEYS, GENERAL
 // AUTHENTICATE, READ and UPDATE BINARY, the increment and decrement
-// command) with their status words. An ISO 14443-4 card (type A or B)
+// command) with their status words; so does an ISO 15693 label of the
+// standard commands (I-CODE SLI, Tag-it): GET DATA for its UID (least
+// significant byte first, as the inventory gives it), READ and UPDATE
+// BINARY of one block. An ISO 14443-4 card (type A or B)
 // shows its historical bytes in the ATR and gets every APDU but GET DATA;
 // a card in a slot shows its own ATR and gets every APDU.
 //
@@ -18,6 +21,7 @@
 #include "driver/src/air/SmartCardFunctions.h"
 #include "driver/src/air/TypeAFunctions.h"
 #include "driver/src/air/TypeBFunctions.h"
+#include "driver/src/air/VicinityFunctions.h"
 #include "driver/src/reader/VirtualReader.h"
 
 #include <array>
@@ -51,13 +55,15 @@ public:
     std::string describe() const;
 
 private:
-    enum class Kind { None, Classic, UltraLight, TypeASmart, TypeBSmart, Slot };
+    enum class Kind { None, Classic, UltraLight, TypeASmart, TypeBSmart, Label, Slot };
     static constexpr size_t kKeySlots = 2;
 
     Bytes startSession();
     bool sessionCardStays();
     bool findTypeA();
     bool findTypeB();
+    bool findLabel();
+    Bytes labelAnswer(const Bytes &apdu);
     Bytes memoryCardAnswer(const Bytes &apdu);
     Bytes smartCardAnswer(const Bytes &apdu);
     Bytes getData(const Bytes &apdu);
@@ -78,6 +84,8 @@ private:
     TypeBFunctions m_typeB;
     SmartCardFunctions m_smartCards;
     SlotFunctions m_slots;
+    VicinityFunctions m_vicinity;
+    uint8_t m_labelWriteFlags = 0;
     Kind m_kind = Kind::None;
     Bytes m_atr;
     Bytes m_uid; // as GET DATA gives it: the UID, or a type B card's PUPI

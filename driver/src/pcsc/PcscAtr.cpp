@@ -14,8 +14,10 @@ constexpr uint8_t kStorageRid[] = {0xA0, 0x00, 0x00, 0x03, 0x06};
 // bytes, then TCK: the exclusive or of every byte from T0 on.
 std::vector<uint8_t> withHistoricalBytes(const std::vector<uint8_t> &historical) {
     size_t count = std::min(historical.size(), kMaxHistoricalBytes);
-    std::vector<uint8_t> atr = {kDirectConvention, static_cast<uint8_t>(0x80 | count), 0x80, 0x01};
-    atr.insert(atr.end(), historical.begin(), historical.begin() + static_cast<long>(count));
+    std::vector<uint8_t> atr;
+    atr.reserve(5 + count);
+    for (uint8_t b : {kDirectConvention, static_cast<uint8_t>(0x80 | count), uint8_t{0x80}, uint8_t{0x01}}) atr.push_back(b);
+    for (size_t i = 0; i < count; ++i) atr.push_back(historical[i]);
     uint8_t check = 0;
     for (size_t i = 1; i < atr.size(); ++i) check ^= atr[i];
     atr.push_back(check);
@@ -25,12 +27,14 @@ std::vector<uint8_t> withHistoricalBytes(const std::vector<uint8_t> &historical)
 } // namespace
 
 std::vector<uint8_t> storageCardAtr(uint8_t standard, uint16_t cardName) {
-    std::vector<uint8_t> historical = {kCategoryTlv, kApplicationIdentifier, 0x0C};
-    historical.insert(historical.end(), std::begin(kStorageRid), std::end(kStorageRid));
+    std::vector<uint8_t> historical;
+    historical.reserve(kMaxHistoricalBytes);
+    for (uint8_t b : {kCategoryTlv, kApplicationIdentifier, uint8_t{0x0C}}) historical.push_back(b);
+    for (uint8_t b : kStorageRid) historical.push_back(b);
     historical.push_back(standard);
     historical.push_back(static_cast<uint8_t>(cardName >> 8));
     historical.push_back(static_cast<uint8_t>(cardName & 0xFF));
-    historical.insert(historical.end(), 4, 0x00);
+    historical.resize(historical.size() + 4, 0x00); // reserved for future use
     return withHistoricalBytes(historical);
 }
 

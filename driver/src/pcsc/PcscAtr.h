@@ -15,7 +15,8 @@ namespace vorlix::pcsc {
 // The standard byte: the ISO 14443 or ISO 15693 part the card follows.
 inline constexpr uint8_t kIso14443TypeA3 = 0x03, kIso14443TypeB3 = 0x07, kIso15693Part3 = 0x0B;
 // Card names of the PC/SC registry.
-inline constexpr uint16_t kMifare1K = 0x0001, kMifare4K = 0x0002, kMifareUltraLight = 0x0003;
+inline constexpr uint16_t kMifare1K = 0x0001, kMifare4K = 0x0002, kMifareUltraLight = 0x0003, kTagIt = 0x0012,
+                          kIcodeSli = 0x0014;
 
 inline constexpr size_t kMaxHistoricalBytes = 15;
 

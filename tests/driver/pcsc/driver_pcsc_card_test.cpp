@@ -205,6 +205,34 @@ TEST_F(ServedCardTest, UltraLightReadsFourPagesAndWritesOne) {
     EXPECT_EQ(toHex(m_bench->block("demo-ul", 4, 4)), "DEADBEEF");
 }
 
+// ISO 15693 labels of the standard commands: the storage-card ATR with the
+// standard byte 0B (ISO/IEC 15693-3) and the card's name (0014h I-CODE SLI,
+// 0012h Tag-it), the UID least significant byte first, and 4-byte blocks
+// read and written whole.
+TEST_F(ServedCardTest, LabelsReadAndWriteTheirBlocks) {
+    struct Case {
+        const char *label;
+        const char *standardAndName;
+    } cases[] = {{"demo-sli", "0B0014"}, {"demo-tagit", "0B0012"}};
+    for (const Case &c : cases) {
+        serve({{c.label, Place::Field}}, Place::Field);
+        std::string atr = toHex(m_card->powerOn());
+        ASSERT_EQ(atr.size(), 40u) << c.label;
+        EXPECT_EQ(atr.substr(0, 24), "3B8F8001804F0CA000000306") << c.label;
+        EXPECT_EQ(atr.substr(24, 6), c.standardAndName) << c.label;
+        std::vector<uint8_t> uid = m_bench->card(c.label).uid;
+        std::string block1 = toHex(m_bench->block(c.label, 1, 4));
+        run({
+            {"FFCA000000", toHex({uid.rbegin(), uid.rend()}) + "9000"},
+            {"FFB0000100", block1 + "9000"},
+            {"FFD600020411223344", "9000"},
+            {"FFD60002021122", "6700"},
+            {"FF860000050100046000", "6A81"},
+        });
+        EXPECT_EQ(toHex(m_bench->block(c.label, 2, 4)), "11223344") << c.label;
+    }
+}
+
 // An ISO 14443-4 card and a contact card get the APDUs themselves: GET
 // CHALLENGE answers random bytes and 9000; the type A card also answers
 // GET DATA for its UID as its reader would.

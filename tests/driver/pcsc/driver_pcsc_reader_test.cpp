@@ -2,8 +2,8 @@
 // vpcd, the real pcscd, libpcsclite and the reader class, each case checking
 // what reaches the bench file; an independent client (pyscard) reading the
 // same card; and the failures a PC/SC reader meets: the service stopped
-// during a session, the card removed between two calls, the reader held by
-// another program, a reader name that is not there.
+// during a session, the card removed between two calls or reset by another
+// program, the reader held by another program, a reader name that is not there.
 #include "driver/pcsc/PcscBench.h"
 #include "driver/pcsc/PcscService.h"
 #include "driver/src/air/SlotFunctions.h"
@@ -90,8 +90,12 @@ protected:
         m_fieldServer = std::make_unique<Server>(m_bench->path(), Place::Field, 35963, 7);
         m_contactServer = std::make_unique<Server>(m_bench->path(), Place::Contact, 35964, 8);
         for (const auto &[name, place] : laid) {
-            if (place == Place::Field) ASSERT_TRUE(readerShows(fieldSlot(), true)) << name;
-            if (place == Place::Contact) ASSERT_TRUE(readerShows(contactSlot(), true)) << name;
+            if (place == Place::Field) {
+                ASSERT_TRUE(readerShows(fieldSlot(), true)) << name;
+            }
+            if (place == Place::Contact) {
+                ASSERT_TRUE(readerShows(contactSlot(), true)) << name;
+            }
         }
         m_reader = std::make_unique<PcscReader>(PcscReader::Names{fieldSlot(), contactSlot(), ""}, 1500ms);
         ASSERT_EQ(m_reader->open(1, 115200), 0);
@@ -172,6 +176,24 @@ TEST_F(PcscReaderTest, UltraLightSelectReadAndWrite) {
     EXPECT_EQ(m_reader->rf_M1_increment(0, 5, 1), code(Status::NotSupported));
     EXPECT_EQ(toHex(m_bench->block("demo-ul", 5, 4)), "CAFEBABE");
     EXPECT_EQ(m_reader->rf_M1_authentication2(0, 0x60, 4, kTransportKey), code(Status::NotSupported));
+}
+
+// An ISO 15693 label's blocks through READ and UPDATE BINARY, addressed by
+// the UID as an inventory gives it (least significant byte first).
+TEST_F(PcscReaderTest, Iso15693BlocksReadAndWritten) {
+    serve({{"demo-sli", Place::Field}});
+    std::vector<uint8_t> stored = m_bench->card("demo-sli").uid;
+    std::vector<uint8_t> uid8(stored.rbegin(), stored.rend());
+    ASSERT_EQ(m_reader->rf_init_type(0, '1'), 0);
+    uint8_t data[256], length = 0;
+    ASSERT_EQ(m_reader->ISO15693_Read(0, 0, uid8.data(), 0, 2, data, &length), 0);
+    EXPECT_EQ(toHex({data, data + length}), toHex(m_bench->block("demo-sli", 0, 8)));
+    const uint8_t block[4] = {0xAA, 0xBB, 0xCC, 0xDD};
+    ASSERT_EQ(m_reader->ISO15693_Write(0, 0, uid8.data(), 3, block), 0);
+    EXPECT_EQ(toHex(m_bench->block("demo-sli", 3, 4)), "AABBCCDD");
+    std::vector<uint8_t> other = uid8;
+    other[0] ^= 0xFF;
+    EXPECT_EQ(m_reader->ISO15693_Read(0, 0, other.data(), 0, 1, data, &length), code(Status::NoCard));
 }
 
 // The type A CPU card: its UID, then an ATS around the historical bytes the
@@ -356,6 +378,32 @@ TEST_F(PcscReaderTest, TheReaderHeldByAnotherProgram) {
     SCardDisconnect(other, SCARD_LEAVE_CARD);
     SCardReleaseContext(context);
     EXPECT_EQ(m_reader->rf_request(0, 0x52, &atq), 0);
+}
+
+// Another program resets the card: the session is gone, and says so; a new
+// one starts afresh (the card must be authenticated again).
+TEST_F(PcscReaderTest, TheCardResetByAnotherProgram) {
+    serve({{"demo-1k", Place::Field}});
+    findCard();
+    ASSERT_EQ(m_reader->rf_M1_authentication2(0, 0x60, 4, kTransportKey), 0);
+    SCARDCONTEXT context = 0;
+    ASSERT_EQ(SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context), SCARD_S_SUCCESS);
+    SCARDHANDLE other = 0;
+    DWORD protocol = 0;
+    ASSERT_EQ(SCardConnect(context, fieldSlot().c_str(), SCARD_SHARE_SHARED, SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1,
+                           &other, &protocol),
+              SCARD_S_SUCCESS);
+    EXPECT_EQ(SCardReconnect(other, SCARD_SHARE_SHARED, SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, SCARD_RESET_CARD,
+                             &protocol),
+              SCARD_S_SUCCESS);
+    SCardDisconnect(other, SCARD_LEAVE_CARD);
+    SCardReleaseContext(context);
+    uint8_t data[16], length = 0;
+    EXPECT_EQ(m_reader->rf_M1_read(0, 4, data, &length), code(Status::CardReset));
+    findCard();
+    EXPECT_EQ(m_reader->rf_M1_read(0, 4, data, &length), code(Status::Refused));
+    ASSERT_EQ(m_reader->rf_M1_authentication2(0, 0x60, 4, kTransportKey), 0);
+    EXPECT_EQ(m_reader->rf_M1_read(0, 4, data, &length), 0);
 }
 
 // What PC/SC cannot carry answers one status, and says which entry it was.
