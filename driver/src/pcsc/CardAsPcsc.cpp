@@ -65,7 +65,15 @@ CardAsPcsc::CardAsPcsc(VirtualReader &reader, Place place)
 Bytes CardAsPcsc::present() {
     Bytes atr;
     m_reader.command([&] {
-        atr = m_kind != Kind::None && sessionCardStays() ? m_atr : startSession();
+        if (m_kind == Kind::None) {
+            atr = startSession();
+        } else if (sessionCardStays()) {
+            atr = m_atr;
+        } else {
+            // Gone, even if another card took its place: the reader shows the
+            // removal first, and the next look finds the newcomer.
+            forget();
+        }
         return Status::Ok;
     });
     return atr;

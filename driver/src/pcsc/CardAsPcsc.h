@@ -40,8 +40,8 @@ public:
     CardAsPcsc(VirtualReader &reader, Place place);
 
     // The ATR of the card lying there now: the one of the running session
-    // while its card stays, else of a card found anew (empty: none there,
-    // or none this place can present).
+    // while its card stays (empty once it left), else of a card found anew
+    // (empty: none there, or none this place can present).
     Bytes present();
     // Power on or reset: the card is powered anew and a session starts;
     // its ATR (empty when no card is there).

@@ -263,9 +263,15 @@ TEST_F(ServedCardTest, PresenceFollowsTheBench) {
     EXPECT_TRUE(m_card->present().empty());
     m_bench->move("demo-4k", Place::Field);
     EXPECT_EQ(toHex(m_card->present()), "3B8F8001804F0CA0000003060300020000000069");
-    // A card that has no PC/SC form is not shown.
+    // A card in place of the session's: first the removal, then the newcomer.
     m_bench->move("demo-4k", Place::Shelf);
+    m_bench->move("demo-1k", Place::Field);
+    EXPECT_TRUE(m_card->present().empty());
+    EXPECT_EQ(toHex(m_card->present()), "3B8F8001804F0CA000000306030001000000006A");
+    // A card that has no PC/SC form is not shown.
+    m_bench->move("demo-1k", Place::Shelf);
     m_bench->move("demo-shc1102", Place::Field);
+    EXPECT_TRUE(m_card->present().empty());
     driver_test::CapturedStderr said;
     EXPECT_TRUE(m_card->present().empty());
     EXPECT_NE(said.text().find("demo-shc1102"), std::string::npos);
