@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei fontconfig
   xvfb xauth imagemagick x11-utils
   clang libclang-rt-14-dev
+  pcscd libpcsclite-dev vsmartcard-vpcd pcsc-tools python3-pyscard
 )
 
 missing=()

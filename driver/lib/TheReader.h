@@ -1,6 +1,6 @@
-// The reader behind the entry points: the one place that chooses it. Today
-// it is always the virtual reader; another kind of reader (PC/SC) is chosen
-// in chooseReader() and reached through the same Reader interface.
+// The reader behind the entry points: the one place that chooses it, the
+// virtual reader or the PC/SC reader that VORLIX_READER names, both reached
+// through the same Reader interface.
 #pragma once
 
 #include "driver/src/common/Status.h"

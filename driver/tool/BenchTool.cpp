@@ -3,6 +3,7 @@
 #include "driver/src/bench/BenchJson.h"
 #include "driver/src/bench/FileProblem.h"
 #include "driver/tool/ImageCommands.h"
+#include "driver/tool/PcscTool.h"
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/DemoBench.h"
 #include "driver/src/common/Hex.h"
@@ -125,6 +126,15 @@ const std::vector<BenchTool::Command> &BenchTool::commands() {
          [](BenchTool &tool, const Operands &o) { return tool.image("import", o); }},
         {"export", 2, 2, "export CARD FILE", "a card's memory as an image, in the format FILE's name ends in",
          [](BenchTool &tool, const Operands &o) { return tool.image("export", o); }},
+        {"serve", 0, 3, "serve [PLACE] [--vpcd HOST:PORT]",
+         "present the card lying in PLACE (field, contact or sam;\n"
+         "field unless given) to the PC/SC service through the vpcd\n"
+         "reader at HOST:PORT (127.0.0.1:35963, its first slot; 35964\n"
+         "is the second) until stopped (Ctrl-C); the reader's\n"
+         "highest free port is held meanwhile",
+         [](BenchTool &tool, const Operands &o) { return serveCards(tool.m_store.path(), o, tool.m_out, tool.m_err); }},
+        {"readers", 0, 0, "readers", "the PC/SC readers and the ATR of the card in each",
+         [](BenchTool &tool, const Operands &) { return listPcscReaders(tool.m_out, tool.m_err); }},
     };
     return table;
 }

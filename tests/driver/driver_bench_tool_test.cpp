@@ -153,6 +153,11 @@ TEST_F(DriverBenchTool, WhatItDoesNotKnowIsAUsageErrorAndChangesNothing) {
         {{"frobnicate"}, "Usage: vorlix-bench"},
         {{"show"}, "Usage: vorlix-bench"},
         {{"reset", "now"}, "Usage: vorlix-bench"},
+        {{"serve", "pocket"}, "\"pocket\" is neither"},
+        {{"serve", "field", "contact"}, "\"contact\" is neither"},
+        {{"serve", "--vpcd", "localhost"}, "\"localhost\" is no HOST:PORT"},
+        {{"serve", "--vpcd", "127.0.0.1:65536"}, "is no HOST:PORT"},
+        {{"readers", "now"}, "Usage: vorlix-bench"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.args), BenchTool::kUsage) << c.args[0];

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The driver's statuses 0x01 to 0x0D, in order, each with its entry of the
+// The driver's statuses 0x01 to 0x15, in order, each with its entry of the
 // message table.
 constexpr MsgId kWords[] = {
     MsgId::StatusPortClosed,    // 0x01
@@ -22,6 +22,14 @@ constexpr MsgId kWords[] = {
     MsgId::StatusBenchError,    // 0x0B
     MsgId::StatusPortBusy,      // 0x0C
     MsgId::StatusBenchReadOnly, // 0x0D
+    MsgId::StatusNotSupported,     // 0x0E
+    MsgId::StatusNoService,        // 0x0F
+    MsgId::StatusNoSuchReader,     // 0x10
+    MsgId::StatusCardRemoved,      // 0x11
+    MsgId::StatusCardReset,        // 0x12
+    MsgId::StatusReaderShared,     // 0x13
+    MsgId::StatusReaderStatusWord, // 0x14
+    MsgId::StatusPcscFailure,      // 0x15
 };
 
 } // namespace

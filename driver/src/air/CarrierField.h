@@ -48,6 +48,10 @@ public:
             if (which(*card)) return card.get();
         return nullptr;
     }
+    // Whether a card `which` picks lies in the field.
+    template <class Which> bool holds(Which which) const {
+        return std::any_of(m_cards.begin(), m_cards.end(), [&](const auto &card) { return which(*card); });
+    }
     void switchOn() {
         m_on = true;
         for (auto &card : m_cards) card->powerOn();

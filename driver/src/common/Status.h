@@ -19,6 +19,15 @@ enum class Status : int {
     BenchError = 0x0B,    // the bench file could not be read or written
     PortBusy = 0x0C,      // another program holds the port, as with a real serial port
     BenchReadOnly = 0x0D, // the bench may only be read by this user: the change was not made
+    // The statuses of a PC/SC reader.
+    NotSupported = 0x0E,     // this reader cannot carry the operation (nothing was sent)
+    NoService = 0x0F,        // the PC/SC service (pcscd) is not running
+    NoSuchReader = 0x10,     // no PC/SC reader of that name is connected
+    CardRemoved = 0x11,      // the card left the reader during the session
+    CardReset = 0x12,        // another program reset the card: the session is gone
+    ReaderShared = 0x13,     // another program holds the reader (or the card) for itself
+    ReaderStatusWord = 0x14, // the reader answered a status word of failure (the log names it)
+    PcscFailure = 0x15,      // the PC/SC service or the reader's driver failed otherwise
 };
 
 inline int code(Status status) { return static_cast<int>(status); }

@@ -39,7 +39,7 @@ TEST_P(ReportCallResultTest, ShowsStatusAndNameAndBeepsOnFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportCallResultTest,
-    ::testing::Values(CallResultCase{0x14, "rf_request", "Error: 14 ,函数: rf_request", true},
+    ::testing::Values(CallResultCase{0x34, "rf_request", "Error: 34 ,函数: rf_request", true},
                       CallResultCase{0, "rf_halt", "操作成功 ,函数: rf_halt", false},
                       CallResultCase{-1, nullptr, "Error: ffffffff", true},
                       CallResultCase{0, nullptr, "操作成功", false},
@@ -49,12 +49,12 @@ TEST(ReportingTest, EnglishColumnChangesOnlyTheTableTexts) {
     RecordingHost host;
     RecordingSink sink;
     g_nLanguage = 1;
-    ReportCallResult(0x14, "rf_request");
+    ReportCallResult(0x34, "rf_request");
     const QString english = sink.hint;
     ReportErrorText(Msg(5));
     const QString portClosed = sink.hint;
     g_nLanguage = 0;
-    EXPECT_EQ(english, "Error: 14 ,function: rf_request");
+    EXPECT_EQ(english, "Error: 34 ,function: rf_request");
     EXPECT_EQ(portClosed, "Error: Port is not open");
 }
 
@@ -150,7 +150,10 @@ TEST(ReportingTest, StatusesTheReaderDefinesAreShownInWordsAfterTheCode) {
         {1, 0x0C, "Error: c (another program holds the port: close it or choose another port) ,function: rf_request"},
         {1, 0x02, "Error: 2 (no reader answers: check the port, the baud rate and the cable) ,function: rf_request"},
         {1, 0x0D, "Error: d (the bench may only be read by this user: nothing was changed) ,function: rf_request"},
-        {1, 0x0E, "Error: e ,function: rf_request"},
+        {0, 0x0E, "Error: e (此读卡器不支持该操作) ,函数: rf_request"},
+        {1, 0x0E, "Error: e (This reader does not support this operation) ,function: rf_request"},
+        {1, 0x0F, "Error: f (the PC/SC service is not running: start pcscd) ,function: rf_request"},
+        {1, 0x16, "Error: 16 ,function: rf_request"},
         {1, 0x104, "Error: 104 ,function: rf_request"},
     };
     for (const Case &c : cases) {
@@ -159,7 +162,7 @@ TEST(ReportingTest, StatusesTheReaderDefinesAreShownInWordsAfterTheCode) {
         EXPECT_EQ(sink.hint, QString::fromUtf8(c.hint));
     }
     g_nLanguage = 0;
-    for (int status = 1; status <= 0x0D; ++status) EXPECT_FALSE(StatusWords(status).isEmpty()) << status;
+    for (int status = 1; status <= 0x15; ++status) EXPECT_FALSE(StatusWords(status).isEmpty()) << status;
 }
 
 // An operation starts from a blank hint, so an earlier success never stands

@@ -107,7 +107,7 @@ TYPED_TEST(StCardPanels, AFailedOrShortReadNamesTheBlockAndStops) {
     const std::string lastHint = "Error: 0 ,函数: 读Block: " + std::to_string(last) + " 页发生错误!";
     const Case cases[] = {
         {3, 0, 1, "Error: 0 ,函数: 读Block: 3 页发生错误!"},
-        {0, 0x12, TypeParam::kBlockBytes, "Error: 12 ,函数: 读Block: 0 页发生错误!"},
+        {0, 0x34, TypeParam::kBlockBytes, "Error: 34 ,函数: 读Block: 0 页发生错误!"},
         {5, 0, TypeParam::kBlockBytes + 1, "Error: 0 ,函数: 读Block: 5 页发生错误!"},
         {last, 0, 0, lastHint.c_str()},
     };
