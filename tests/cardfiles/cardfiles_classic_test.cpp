@@ -2,6 +2,7 @@
 // (raw blocks, one block a line, "+Sector: N" sections, the JSON image),
 // round trips through each format for every card size, and the refusals of
 // files of the wrong size or shape, each naming where and what was expected.
+#include "cardfiles/AccessText.h"
 #include "cardfiles/ImageFormats.h"
 #include "cardfiles/KeyFiles.h"
 #include "cardfacts/ClassicLayout.h"
@@ -165,6 +166,22 @@ TEST(ClassicFiles, JsonImageNamesKeysAndAccessInWords) {
               "read: key A|B; write: key B; increment: never; decrement, transfer, restore: never");
     EXPECT_EQ(j["SectorKeys"]["2"]["AccessConditionsText"]["block11"],
               "key A read: never, write: key B; access bits read: key A|B, write: key B; key B read: never, write: key B");
+}
+
+TEST(ClassicFiles, AccessInWordsCoversFiveBlocksAGroupInALargeSector) {
+    cardfacts::ClassicLayout fourK(256);
+    const uint8_t transport[3] = {0xFF, 0x07, 0x80};
+    std::vector<AccessLine> lines = accessInWords(fourK, 32, transport);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].what, "block128-132");
+    EXPECT_EQ(lines[2].what, "block138-142");
+    EXPECT_EQ(lines[3].what, "block143");
+    EXPECT_EQ(lines[3].words,
+              "key A read: never, write: key A; access bits read: key A, write: key A; key B read: key A, write: key A");
+    const uint8_t broken[3] = {0xFF, 0x07, 0x81}; // an inverted bit that does not match
+    lines = accessInWords(fourK, 32, broken);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].words, "the inverted access bits do not match: the sector is blocked");
 }
 
 // An image of the size with random contents; where `gaps`, sectors that no
