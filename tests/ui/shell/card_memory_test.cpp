@@ -1,5 +1,7 @@
 #include "ui/shell/CCardMemory.h"
+#include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
+#include "ui/shell/CMemoryFields.h"
 #include "support/HexViewTyping.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,53 @@ TEST(CardMemory, AHexViewTypesIntoTheMemoryItIsAttachedToAndFollowsIt) {
     EXPECT_TRUE(view.toPlainText().startsWith("EE C1 11 "));
     memory.setUnknown(32, 2);
     EXPECT_TRUE(view.toPlainText().startsWith("00 00 11 "));
+}
+
+// A field's text becomes its range's bytes the way a block has always been
+// made from a field: the digits' bytes, zeros after them, a lone last digit
+// a byte of its own.
+TEST(CardMemory, AFieldsTextBecomesItsRangesBytes) {
+    const struct {
+        const char *text;
+        Bytes bytes;
+    } cases[] = {
+        {"01020304", {1, 2, 3, 4}}, {"0102", {1, 2, 0, 0}}, {"ABC", {0xAB, 0x0C, 0, 0}}, {"", {0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        CCardMemory memory(12);
+        memory.setRead(0, Bytes(12, 0xEE));
+        CMemoryFields fields(memory);
+        CHexEdit field, neighbour;
+        fields.Bind(&neighbour, 0, 4);
+        fields.Bind(&field, 4, 4);
+        field.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(memory.bytes(4, 4), c.bytes) << c.text;
+        EXPECT_EQ(memory.changedRanges(), (std::vector<Range>{{4, 4}})) << c.text;
+        EXPECT_EQ(field.text(), QString::fromLatin1(c.text)) << "the field keeps what was typed";
+        EXPECT_EQ(neighbour.text(), "EEEEEEEE") << c.text;
+    }
+}
+
+TEST(CardMemory, FieldsShowTheirRangesAndNothingWhileItIsUnknown) {
+    CCardMemory memory(8);
+    CMemoryFields fields(memory);
+    CHexEdit low, high;
+    fields.Bind(&low, 0, 4);
+    fields.Bind(&high, 4, 4);
+    EXPECT_TRUE(low.text().isEmpty());
+    memory.setRead(2, Bytes{0xAB, 0xCD, 0x12});
+    EXPECT_EQ(low.text(), "0000ABCD");
+    EXPECT_EQ(high.text(), "12000000");
+    high.setText("12"); // stands for the bytes the memory holds: kept as typed
+    memory.clearChanges();
+    EXPECT_EQ(high.text(), "12");
+    memory.setUnknown(0, 8);
+    EXPECT_TRUE(low.text().isEmpty());
+    EXPECT_TRUE(high.text().isEmpty());
+    fields.Bind(&low, 4, 4); // moved to another range: shows it at once
+    memory.setRead(4, Bytes{9, 8, 7, 6});
+    EXPECT_EQ(low.text(), "09080706");
+    EXPECT_EQ(high.text(), "09080706");
 }
 
 } // namespace

@@ -83,6 +83,8 @@ void ReadInto(CCardMemory &memory, const QByteArray &bytes, int bytesPerRow) {
     SetReadBytes(memory, 0, bytes);
 }
 
+QByteArray Bytes(const CHexView &view) { return MemoryBytes(view.Memory(), 0, view.Memory().size()); }
+
 std::optional<std::pair<int, int>> EditedRowsOrComplain(const CCardMemory &memory, int bytesPerRow) {
     const CCardMemory::Range span = memory.changedSpan();
     if (span.length == 0 || bytesPerRow <= 0) {

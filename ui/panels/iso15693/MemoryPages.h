@@ -1,6 +1,6 @@
 // What the paged memory views of the ISO 15693 panels share: the labels
-// drawn around the view (byte offsets above, block numbers on the left) and
-// forgetting the edits of the view.
+// drawn around the view (byte offsets above, block numbers on the left), the
+// blocks read into the panel's card memory and the blocks changed in it.
 #pragma once
 
 #include <QRect>
@@ -47,5 +47,7 @@ void ReadInto(CCardMemory &memory, const QByteArray &bytes, int bytesPerRow);
 // The first and last rows (blocks) with changed bytes; nothing, after the
 // report that there is no changed data to write, when no byte changed.
 std::optional<std::pair<int, int>> EditedRowsOrComplain(const CCardMemory &memory, int bytesPerRow);
+// The bytes of the whole memory the view shows.
+QByteArray Bytes(const CHexView &view);
 
 } // namespace memory_pages
