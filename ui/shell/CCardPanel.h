@@ -4,6 +4,7 @@
 // routes control events to virtual handlers named after what happened.
 #pragma once
 
+#include "ui/shell/CCardMemory.h"
 #include "ui/shell/CGroupFrame.h"
 #include "resources/templates/DialogTemplate.h"
 
@@ -78,6 +79,11 @@ public:
 
     // Layout step of the panels that fill the view; default does nothing.
     virtual void LayoutForScreen(int screenWidth);
+
+    // The card memories the panel reads into, writes from and shows, each
+    // under its key; none for a panel without card memory. What is done to
+    // every panel's memory alike (an image saved or loaded) goes through here.
+    virtual std::vector<NamedCardMemory> CardMemories() { return {}; }
 
 protected:
     void SetScrollHeight(int height) { m_nScrollHeight = height; }

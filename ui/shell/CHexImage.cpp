@@ -3,12 +3,20 @@
 #include "ui/shell/HexCodec.h"
 
 #include <algorithm>
+#include <cstdint>
 
-namespace {
+CHexImage::CHexImage(const CHexImage &other)
+    : m_own(*other.m_memory), m_nBytesPerRow(other.m_nBytesPerRow), m_nRowsPerPage(other.m_nRowsPerPage),
+      m_nPage(other.m_nPage) {}
 
-const QString kZeroGroup = QStringLiteral("00 ");
-
-} // namespace
+CHexImage &CHexImage::operator=(const CHexImage &other) {
+    if (this == &other) return *this;
+    m_nBytesPerRow = other.m_nBytesPerRow;
+    m_nRowsPerPage = other.m_nRowsPerPage;
+    m_nPage = other.m_nPage;
+    *m_memory = *other.m_memory;
+    return *this;
+}
 
 void CHexImage::SetGeometry(int rowsPerPage, int bytesPerRow) {
     if (rowsPerPage <= 0 || bytesPerRow <= 0) return;
@@ -17,24 +25,25 @@ void CHexImage::SetGeometry(int rowsPerPage, int bytesPerRow) {
 }
 
 void CHexImage::Load(const QByteArray &bytes) {
-    m_nModStart = -1;
-    m_nModEnd = -1;
-    m_strImage.clear();
-    m_strImage.reserve(std::max<qsizetype>(3 * bytes.size(), PageChars()));
-    for (char byte : bytes) {
-        m_strImage += HexPair(static_cast<unsigned char>(byte));
-        m_strImage += QLatin1Char(' ');
-    }
-    while (m_strImage.size() < PageChars()) m_strImage += kZeroGroup;
+    m_memory->reset(std::max<std::size_t>(static_cast<std::size_t>(bytes.size()), PageBytes()));
+    m_memory->setRead(0, reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
 }
 
-QString CHexImage::PageText() const {
-    return m_strImage.mid(static_cast<qsizetype>(m_nPage) * PageChars());
+QString CHexImage::Text() const {
+    QString text;
+    text.reserve(TextSize());
+    for (uint8_t byte : m_memory->image()) {
+        text += HexPair(byte);
+        text += QLatin1Char(' ');
+    }
+    return text;
 }
+
+QString CHexImage::PageText() const { return Text().mid(static_cast<qsizetype>(m_nPage) * PageChars()); }
 
 int CHexImage::PageCount() const {
-    const qsizetype chars = PageChars();
-    return static_cast<int>((m_strImage.size() + chars - 1) / chars);
+    const int bytes = PageBytes();
+    return (static_cast<int>(m_memory->size()) + bytes - 1) / bytes;
 }
 
 bool CHexImage::SetPage(int index) {
@@ -43,55 +52,55 @@ bool CHexImage::SetPage(int index) {
     return true;
 }
 
+// Bytes keep their flags: a changed byte stays one to write, a known one
+// becomes a known zero.
 void CHexImage::ZeroAll() {
-    const qsizetype bytes = m_strImage.size() / 3;
-    m_strImage = kZeroGroup.repeated(bytes);
+    const uint8_t zero = 0;
+    for (std::size_t i = 0; i < m_memory->size(); ++i) {
+        if (m_memory->changed(i))
+            m_memory->edit(i, &zero, 1);
+        else if (m_memory->known(i))
+            m_memory->setRead(i, &zero, 1);
+    }
 }
 
-bool CHexImage::IsSeparator(int pos) const {
-    return pos >= 0 && pos < m_strImage.size() && m_strImage.at(pos) == QLatin1Char(' ');
-}
+bool CHexImage::IsSeparator(int pos) const { return pos >= 0 && pos < TextSize() && pos % 3 == 2; }
 
 bool CHexImage::Overtype(int pos, QChar digit) {
-    if (pos < 0 || pos >= m_strImage.size() || IsSeparator(pos)) return false;
-    m_strImage[pos] = digit;
-    if (m_nModStart == -1) {
-        m_nModStart = pos;
-        m_nModEnd = pos + 1;
-    } else if (pos < m_nModStart) {
-        m_nModStart = pos;
-    } else {
-        m_nModEnd = std::max(m_nModEnd, pos + 1);
-    }
+    if (pos < 0 || pos >= TextSize() || IsSeparator(pos)) return false;
+    const std::size_t index = static_cast<std::size_t>(pos / 3);
+    const uint8_t old = m_memory->byte(index);
+    const int nibble = HexNibble(digit) & 0x0F;
+    const uint8_t value = pos % 3 == 0 ? static_cast<uint8_t>((nibble << 4) | (old & 0x0F))
+                                       : static_cast<uint8_t>((old & 0xF0) | nibble);
+    m_memory->edit(index, &value, 1);
     return true;
 }
 
-bool CHexImage::HasChanges() const { return m_nModStart != -1 && m_nModEnd > m_nModStart; }
-
 QByteArray CHexImage::ModifiedBytes() const {
-    if (!HasChanges()) return {};
-    const qsizetype firstByte = m_nModStart / 3;
-    const qsizetype lastByte = (m_nModEnd - 1) / 3;
-    return BytesOfChars(3 * firstByte, 3 * (lastByte - firstByte + 1));
+    const CCardMemory::Range span = m_memory->changedSpan();
+    return Bytes(static_cast<int>(span.offset), static_cast<int>(span.length));
 }
 
+int CHexImage::FirstModifiedByte() const { return static_cast<int>(m_memory->changedSpan().offset); }
+
 int CHexImage::FirstModifiedRow() const {
-    return HasChanges() ? m_nModStart / 3 / m_nBytesPerRow : -1;
+    const CCardMemory::Range span = m_memory->changedSpan();
+    return span.length > 0 ? static_cast<int>(span.offset) / m_nBytesPerRow : -1;
 }
 
 int CHexImage::LastModifiedRow() const {
-    return HasChanges() ? m_nModEnd / 3 / m_nBytesPerRow : -1;
+    const CCardMemory::Range span = m_memory->changedSpan();
+    return span.length > 0 ? static_cast<int>(span.offset + span.length - 1) / m_nBytesPerRow : -1;
 }
 
 QByteArray CHexImage::RowBytes(int row) const {
     if (row < 0) return {};
-    const qsizetype rowChars = 3 * m_nBytesPerRow;
-    return BytesOfChars(row * rowChars, rowChars);
+    return Bytes(row * m_nBytesPerRow, m_nBytesPerRow);
 }
 
-QByteArray CHexImage::BytesOfChars(qsizetype first, qsizetype count) const {
-    if (first >= m_strImage.size()) return {};
-    QString digits = m_strImage.mid(first, count);
-    digits.remove(QLatin1Char(' '));
-    return HexToBytes(digits);
+QByteArray CHexImage::Bytes(int first, int count) const {
+    if (first < 0 || count <= 0) return {};
+    const std::vector<uint8_t> bytes = m_memory->bytes(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTextCursor>
@@ -30,6 +31,24 @@ CHexView::CHexView(QWidget *parent) : QPlainTextEdit(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Follow();
+}
+
+void CHexView::Attach(CCardMemory &memory) {
+    m_image.Attach(memory);
+    Follow();
+    ShowPage();
+}
+
+// A change made elsewhere (a panel's read, a loaded image) shows at once,
+// the caret where it stood.
+void CHexView::Follow() {
+    m_subscription = m_image.Memory().subscribe([this](CCardMemory::Range) {
+        if (m_bQuiet) return;
+        const int caret = CaretPosition();
+        ShowPage();
+        MoveCaretTo(caret);
+    });
 }
 
 void CHexView::SetGeometry(int rowsPerPage, int bytesPerRow) { m_image.SetGeometry(rowsPerPage, bytesPerRow); }
@@ -49,12 +68,18 @@ void CHexView::LoadBytes(const unsigned char *bytes, int length) {
 }
 
 void CHexView::LoadBytes(const QByteArray &bytes) {
-    m_image.Load(bytes);
+    {
+        const QScopedValueRollback quiet(m_bQuiet, true);
+        m_image.Load(bytes);
+    }
     ShowPage();
 }
 
 void CHexView::RestoreImage(const CHexImage &image, int caret) {
-    m_image = image;
+    {
+        const QScopedValueRollback quiet(m_bQuiet, true);
+        m_image = image;
+    }
     ShowPage();
     MoveCaretTo(caret);
 }
@@ -108,7 +133,10 @@ void CHexView::GoToPage(int index) {
 }
 
 void CHexView::ZeroAll() {
-    m_image.ZeroAll();
+    {
+        const QScopedValueRollback quiet(m_bQuiet, true);
+        m_image.ZeroAll();
+    }
     ShowPage();
 }
 
@@ -147,7 +175,10 @@ void CHexView::TypeDigit(QChar digit) {
         MoveCaretTo(caret + 1);
         return;
     }
-    if (!m_image.Overtype(pos, digit)) return;
+    {
+        const QScopedValueRollback quiet(m_bQuiet, true);
+        if (!m_image.Overtype(pos, digit)) return;
+    }
     ShowPage();
     MoveCaretTo(m_image.IsSeparator(pos + 1) ? caret + 2 : caret + 1);
 }
@@ -173,7 +204,7 @@ void CHexView::PasteText(const QString &text) {
 
 int CHexView::DigitsFromCaretToPageEnd() const {
     const int pageStart = m_image.Page() * m_image.PageChars();
-    const int end = std::min(m_image.PageChars(), static_cast<int>(m_image.Text().size()) - pageStart);
+    const int end = std::min(m_image.PageChars(), m_image.TextSize() - pageStart);
     int digits = 0;
     for (int p = CaretPosition(); p < end; ++p)
         if (!m_image.IsSeparator(pageStart + p)) ++digits;

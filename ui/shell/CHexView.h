@@ -1,7 +1,9 @@
-// CHexView: a paged hex view of a memory image. The operator overtypes
-// digits in place (the text is never inserted into or deleted from); the
-// view remembers the range of characters changed, across pages, until the
-// next LoadBytes. The image itself lives in a CHexImage.
+// CHexView: a paged hex view of a card memory. The operator overtypes
+// digits in place (the text is never inserted into or deleted from); each
+// byte typed over counts as changed in the memory, across pages, until the
+// next LoadBytes or ForgetChanges. The view shows the memory of its own
+// until a panel attaches it to the panel's; it follows every change of the
+// memory, whoever makes it. Geometry and page live in a CHexImage.
 #pragma once
 
 #include "ui/shell/CHexImage.h"
@@ -16,6 +18,11 @@ class CHexView : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit CHexView(QWidget *parent = nullptr);
+
+    // The view shows memory from now on (the panel's, which outlives it).
+    void Attach(CCardMemory &memory);
+    CCardMemory &Memory() { return m_image.Memory(); }
+    const CCardMemory &Memory() const { return m_image.Memory(); }
 
     void SetGeometry(int rowsPerPage, int bytesPerRow);
     void SetBold(bool bold);
@@ -59,11 +66,14 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void Follow();
     void TypeDigit(QChar digit);
     void MoveCaretTo(int position);
     int DigitsFromCaretToPageEnd() const;
 
     CHexImage m_image;
+    CCardMemory::Subscription m_subscription;
+    bool m_bQuiet = false; // the view changes the memory itself and shows it after
     bool m_bBold = false;
     bool m_bPagesOnly = false;
     QPointer<QScrollBar> m_pageBar;

@@ -98,8 +98,8 @@ TEST(HexImage, ChangedRangeSpansTheLowestToTheHighestTypedDigit) {
     EXPECT_EQ(image.LastModifiedRow(), 1);
     EXPECT_FALSE(image.Overtype(3 * 3 + 2, '1')); // a separator
     EXPECT_FALSE(image.Overtype(192, '1'));       // past the end
-    EXPECT_EQ(image.ModStart(), 6);
-    EXPECT_EQ(image.ModEnd(), 17);
+    // The bytes typed over are the changed ones; byte 3 and 4 between them are not.
+    EXPECT_EQ(image.Memory().changedRanges(), (std::vector<CCardMemory::Range>{{2, 1}, {5, 1}}));
 }
 
 TEST(HexImage, ZeroAllKeepsLengthAndRangeWhileLoadForgetsTheRange) {
@@ -218,7 +218,8 @@ TEST(HexView, OvertypingDigitsWidensTheChangedRange) {
     PutCaret(view, 6);  // first digit of byte 2
     TypeDigit(view, 'a');
     EXPECT_EQ(view.CaretPosition(), 7);
-    EXPECT_EQ(view.toPlainText().left(18), "00 00 a0 00 00 0F ");
+    // The view shows bytes: a letter typed in lower case shows in capitals, as read bytes do.
+    EXPECT_EQ(view.toPlainText().left(18), "00 00 A0 00 00 0F ");
     EXPECT_EQ(view.GetModifiedBytes(), QByteArray::fromHex("A000000F"));
     EXPECT_EQ(view.GetFirstModifiedRow(), 0);
     EXPECT_EQ(view.GetLastModifiedRow(), 1);

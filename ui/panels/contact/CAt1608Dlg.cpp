@@ -5,6 +5,7 @@
 #include "ui/panels/contact/At1608Logic.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/ConfirmPermanent.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/PartialWrite.h"
@@ -42,8 +43,11 @@ void CAt1608Dlg::OnInitDialog() {
     for (int id : {kConfigView, kUserView}) View(id)->ShowPagesOnly(nullptr);
     View(kConfigView)->resize(HexViewSizeFor(*View(kConfigView), kConfigZoneSize / 16));
     View(kUserView)->resize(HexViewSizeFor(*View(kUserView), kUserZoneSize / 16));
-    View(kConfigView)->LoadBytes(QByteArray(kConfigZoneSize, '\0'));
-    View(kUserView)->LoadBytes(QByteArray(kUserZoneSize, '\0'));
+    // Zeros, nothing known, until a zone is read.
+    m_config.reset(kConfigZoneSize);
+    m_user.reset(kUserZoneSize);
+    View(kConfigView)->Attach(m_config);
+    View(kUserView)->Attach(m_user);
     FillCombo(kZoneList, ZoneItems());
     FillCombo(kPasswordSetList, PasswordSetItems());
     for (int id : {kGc, kQ0}) Hex(id)->SetByteLimit(kBlockBytes);
@@ -200,38 +204,39 @@ bool CAt1608Dlg::VerifyPassword(DeviceOp &op, int passwordField, int set) {
     return op.call<&CReaderDriver::AT1608_VerifyPassword>(kDev, static_cast<unsigned char>(set), Data(*password));
 }
 
-// Every block is tried; an unreadable one shows as zeros. When a block
-// failed, the operation ends with that failure's report, not with success.
+// Every block is tried; an unreadable one is unknown and shows as zeros.
+// When a block failed, the operation ends with that failure's report, not
+// with success.
 void CAt1608Dlg::OnReadConfig() {
     DeviceOp op;
     if (!op.started()) return;
     if (!VerifyPassword(op, kSecureCode, kSecureCodeSet)) return;
-    QByteArray image(kConfigZoneSize, '\0');
+    CCardMemory image(kConfigZoneSize);
     bool allRead = true;
     for (int k = 0; k < kConfigZoneSize / kConfigBlock; ++k) {
         unsigned char block[kConfigBlock] = {};
         if (op.call<&CReaderDriver::AT1608_Read>(kDev, kConfigBlock * k, kConfigBlock,
                                                  static_cast<unsigned char>(kConfigZone), block))
-            std::copy_n(block, kConfigBlock, image.begin() + kConfigBlock * k);
+            image.setRead(kConfigBlock * k, block, kConfigBlock);
         else
             allRead = false;
     }
-    View(kConfigView)->LoadBytes(image);
+    m_config = image;
     if (allRead) op.succeed(MsgId::Ok);
 }
 
-// Writes every edited byte of the view, in as many page writes of at most
+// Writes every changed byte of the zone, in as many page writes of at most
 // maxLength bytes as it takes; the edits are forgotten only when all of them
 // reached the card. A write that fails after others succeeded says which
 // bytes were written and which were not.
-bool CAt1608Dlg::WriteEdited(DeviceOp &op, int viewId, int zone, int maxLength) {
-    CHexView *view = View(viewId);
-    const QByteArray edited = view->GetModifiedBytes();
-    if (edited.isEmpty()) {
+bool CAt1608Dlg::WriteEdited(DeviceOp &op, CCardMemory &memory, int zone, int maxLength) {
+    const CCardMemory::Range span = memory.changedSpan();
+    if (span.length == 0) {
         ReportErrorText(Msg(MsgId::NoChangedDataAgain));
         return false;
     }
-    const int first = view->GetFirstModifiedByte();
+    const QByteArray edited = MemoryBytes(memory, span.offset, span.length);
+    const int first = static_cast<int>(span.offset);
     for (const WriteSpan &w : PageWrites(first, static_cast<int>(edited.size()), maxLength)) {
         const QByteArray part = edited.mid(w.address - first, w.length);
         if (!op.call<&CReaderDriver::AT1608_Write>(kDev, w.address, w.length, Data(part),
@@ -240,7 +245,7 @@ bool CAt1608Dlg::WriteEdited(DeviceOp &op, int viewId, int zone, int maxLength) 
             return false;
         }
     }
-    view->ForgetChanges();
+    memory.clearChanges();
     return true;
 }
 
@@ -255,7 +260,7 @@ void CAt1608Dlg::OnWriteConfig() {
     DeviceOp op;
     if (!op.started()) return;
     if (!VerifyPassword(op, kSecureCode, kSecureCodeSet)) return;
-    if (WriteEdited(op, kConfigView, kConfigZone, kMaxConfigWrite)) op.succeed(MsgId::Ok);
+    if (WriteEdited(op, m_config, kConfigZone, kMaxConfigWrite)) op.succeed(MsgId::Ok);
 }
 
 void CAt1608Dlg::OnReadUser() {
@@ -265,10 +270,10 @@ void CAt1608Dlg::OnReadUser() {
     unsigned char zone[kUserZoneSize] = {};
     if (!op.call<&CReaderDriver::AT1608_Read>(kDev, 0, kUserZoneSize, static_cast<unsigned char>(SelectedData(kZoneList)),
                                               zone)) {
-        View(kUserView)->LoadBytes(QByteArray(kUserZoneSize, '\0'));
+        m_user.reset(kUserZoneSize);
         return;
     }
-    View(kUserView)->LoadBytes(zone, kUserZoneSize);
+    m_user.setRead(0, zone, kUserZoneSize);
     op.succeed(MsgId::Ok);
 }
 
@@ -276,5 +281,5 @@ void CAt1608Dlg::OnWriteUser() {
     DeviceOp op;
     if (!op.started()) return;
     if (!VerifyPassword(op, kPassword, SelectedData(kPasswordSetList))) return;
-    if (WriteEdited(op, kUserView, SelectedData(kZoneList), kUserZoneSize)) op.succeed(MsgId::Ok);
+    if (WriteEdited(op, m_user, SelectedData(kZoneList), kUserZoneSize)) op.succeed(MsgId::Ok);
 }

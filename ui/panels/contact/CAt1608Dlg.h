@@ -24,6 +24,10 @@ public:
     void LayoutForScreen(int screenWidth) override;
     // The labels drawn around the configuration view and the user view.
     HexViewLabelLayout LabelLayout(int viewId) const;
+    // The configuration zone, and the user zone last read (the zone list picks it).
+    std::vector<NamedCardMemory> CardMemories() override {
+        return {{"configuration-zone", &m_config}, {"user-zone", &m_user}};
+    }
 
 protected:
     void OnInitDialog() override;
@@ -51,6 +55,9 @@ private:
     // The host's half of the mutual authentication: true when the card now
     // holds the cryptogram that follows; else reported.
     bool CardHoldsNextCryptogram(DeviceOp &op, const QByteArray &expected);
-    bool WriteEdited(DeviceOp &op, int viewId, int zone, int maxLength);
+    bool WriteEdited(DeviceOp &op, CCardMemory &memory, int zone, int maxLength);
     void ReportUnwritten(int first, int stoppedAt, int last);
+
+    CCardMemory m_config; // shown by the configuration view
+    CCardMemory m_user;   // shown by the user view
 };

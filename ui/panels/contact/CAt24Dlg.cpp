@@ -34,6 +34,7 @@ CHexView *CAt24Dlg::View() const { return Item<CHexView>(kHexView); }
 QScrollBar *CAt24Dlg::PageBar() const { return Item<QScrollBar>(kPageBar); }
 
 void CAt24Dlg::OnInitDialog() {
+    View()->Attach(m_memory);
     View()->SetGeometry(16, at24::kBytesPerRow);
     View()->SetBold(true);
     ApplyCaptions();
@@ -46,11 +47,12 @@ void CAt24Dlg::ApplyCaptions() {
         ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
 }
 
-// The view holds the whole card, zeros until the first read; the scroll bar
-// picks the page and is not needed when the card fits on one page.
+// The view shows the whole card, zeros (nothing known) until the first
+// read; the scroll bar picks the page and is not needed when the card fits
+// on one page.
 void CAt24Dlg::SetCardType() {
     View()->SetGeometry(m_geometry.visibleRows, at24::kBytesPerRow);
-    View()->LoadBytes(QByteArray(m_geometry.capacity, '\0'));
+    m_memory.reset(m_geometry.capacity);
     if (m_geometry.pages() <= 1) {
         ShowItem(kPageBar, false);
         return;
@@ -142,25 +144,26 @@ void CAt24Dlg::OnReadCard() {
         if (!op.call<&CReaderDriver::AT24_read>(kDev, at24::kChunk * k, at24::kChunk, chunk)) return;
         std::memcpy(image.get() + at24::kChunk * k, chunk, at24::kChunk);
     }
-    View()->LoadBytes(image.get(), capacity);
+    m_memory.setRead(0, image.get(), capacity);
     op.succeed(MsgId::Ok);
 }
 
-// Only the edited range goes to the card. After a failed chunk the range
-// stays, so pressing Write again repeats the whole range.
+// The card memory's changed bytes go to the card, from the first to the
+// last (the unchanged ones between with them). After a failed chunk the
+// changes stay, so pressing Write again repeats the whole range.
 void CAt24Dlg::OnWriteCard() {
     DeviceOp op;
     if (!op.started()) return;
-    const QByteArray edited = View()->GetModifiedBytes();
-    if (edited.isEmpty()) {
+    const CCardMemory::Range span = m_memory.changedSpan();
+    if (span.length == 0) {
         ReportErrorText(Msg(MsgId::NoChangedData));
         return;
     }
     if (!reader::PowerContactCard(op)) return;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(edited.constData());
-    for (const at24::WriteChunk &c : at24::WriteChunks(View()->GetFirstModifiedByte(), edited.size()))
-        if (!op.call<&CReaderDriver::AT24_write>(kDev, c.address, c.length, bytes + c.offset)) return;
-    View()->ForgetChanges();
+    const std::vector<uint8_t> edited = m_memory.bytes(span.offset, span.length);
+    for (const at24::WriteChunk &c : at24::WriteChunks(static_cast<int>(span.offset), static_cast<int>(edited.size())))
+        if (!op.call<&CReaderDriver::AT24_write>(kDev, c.address, c.length, edited.data() + c.offset)) return;
+    m_memory.clearChanges();
     op.succeed(MsgId::Ok);
 }
 
@@ -169,6 +172,6 @@ void CAt24Dlg::OnPageChange() {
     const int page = PageBar()->value();
     if (page < 0 || page >= m_geometry.pages()) return;
     View()->GoToPage(page);
-    View()->ForgetChanges();
+    m_memory.clearChanges();
     update();
 }

@@ -21,6 +21,8 @@ public:
     const at24::CardGeometry &Geometry() const { return m_geometry; }
     // The labels the panel draws around the hex view (column and row addresses).
     HexViewLabelLayout LabelLayout() const;
+    // The whole card.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
 
 protected:
     void OnInitDialog() override;
@@ -41,4 +43,5 @@ private:
     void OnPageChange();
 
     at24::CardGeometry m_geometry;
+    CCardMemory m_memory; // the whole card; the view shows it
 };

@@ -4,6 +4,7 @@
 #include "platform/Host.h"
 #include "ui/panels/iso14443a/MifareLogic.h"
 #include "ui/shell/CHexEdit.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
 #include "ui/shell/Reporting.h"
@@ -26,12 +27,15 @@ constexpr int kPasswordBlock = 8;
 constexpr int kLastBlock = kBlocks - 1;
 } // namespace
 
-CShc1102Dlg::CShc1102Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {}
+CShc1102Dlg::CShc1102Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(kBlocks * kBlockSize) {}
 
 void CShc1102Dlg::OnInitDialog() {
     ApplyCaptions();
     FillCombo(kBlockList, mifare::NumberedItems(kFirstWritableBlock, kLastBlock - kFirstWritableBlock + 1));
-    for (int b = 0; b < kBlocks; ++b) Hex(BlockField(b))->SetByteLimit(kBlockSize);
+    for (int b = 0; b < kBlocks; ++b) {
+        Hex(BlockField(b))->SetByteLimit(kBlockSize);
+        m_fields.Bind(Hex(BlockField(b)), static_cast<std::size_t>(b) * kBlockSize, kBlockSize);
+    }
     Hex(kPassword)->SetByteLimit(kBlockSize);
     int frameBottom = 0;
     for (const QGroupBox *box : findChildren<QGroupBox *>())
@@ -53,9 +57,8 @@ void CShc1102Dlg::OnCommand(int id) {
     }
 }
 
-void CShc1102Dlg::ClearBlocks() {
-    for (int b = 0; b < kBlocks; ++b) SetDlgItemText(BlockField(b), QString());
-}
+// Nothing of the card is known any more: the block fields empty.
+void CShc1102Dlg::ClearBlocks() { m_memory.setUnknown(0, m_memory.size()); }
 
 // Field off, ISO 14443-A, field on, then one request for all cards; the
 // reader selects the card itself at the first SHC1102 command.
@@ -97,7 +100,7 @@ bool CShc1102Dlg::ReadBlocks(DeviceOp &op, int first, int last) {
         unsigned char length = 0;
         if (!op.call<&CReaderDriver::rf_Shc1102_Read>(CallLog::LogOnly, kDev, static_cast<unsigned char>(b), data, &length))
             return false;
-        Hex(BlockField(b))->SetBytes(data, length);
+        m_memory.setRead(static_cast<std::size_t>(b) * kBlockSize, data, std::min<std::size_t>(length, kBlockSize));
     }
     return true;
 }
@@ -114,8 +117,8 @@ void CShc1102Dlg::OnWriteBlock() {
     const std::optional<QByteArray> typed = WholeFieldBytes(this, Hex(BlockField(block)));
     if (!typed || !PasswordHoldsWholeBytes()) return;
     if (!Activate(op)) return;
-    QByteArray data(kBlockSize, '\0');
-    std::copy_n(typed->begin(), std::min<qsizetype>(typed->size(), kBlockSize), data.begin());
+    // The field's bytes, zeros after them: what the memory holds for the block.
+    const QByteArray data = MemoryBytes(m_memory, static_cast<std::size_t>(block) * kBlockSize, kBlockSize);
     const std::optional<QByteArray> password = Password();
     if (!password) {
         ReportRefusedInput(this, Msg(MsgId::EnterKey));
@@ -125,6 +128,7 @@ void CShc1102Dlg::OnWriteBlock() {
     if (!op.call<&CReaderDriver::rf_Shc1102_Write>(CallLog::LogOnly, kDev, static_cast<unsigned char>(block),
                                                    reinterpret_cast<const unsigned char *>(data.constData())))
         return;
+    SetReadBytes(m_memory, static_cast<std::size_t>(block) * kBlockSize, data); // the card holds the block now
     op.succeed(MsgId::WriteDone);
 }
 

@@ -28,16 +28,18 @@ constexpr int kPagesPerRead = 4;
 constexpr int kReads = 4;
 constexpr int kFirstWritablePage = 2;
 constexpr int kLastPage = 15;
+constexpr int kPages = kLastPage + 1;
 
 const QColor kLockedText{255, 255, 0};
 const QColor kLockedBackground{240, 0, 0};
 } // namespace
 
-CUltraLightDlg::CUltraLightDlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {}
+CUltraLightDlg::CUltraLightDlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(kPages * kPageSize) {}
 
 void CUltraLightDlg::OnInitDialog() {
     FillCombo(kPageList, NumberedItems(kFirstWritablePage, kLastPage - kFirstWritablePage + 1));
     ApplyCaptions();
+    BindPageFields();
     ColourLockedPages();
     int frameBottom = 0;
     for (const QGroupBox *box : findChildren<QGroupBox *>())
@@ -74,9 +76,17 @@ void CUltraLightDlg::OnCommand(int id) {
     }
 }
 
-void CUltraLightDlg::ClearPages() {
-    for (int id = kPage0; id <= kPage15; ++id) SetDlgItemText(id, QString());
+// Each page field shows its page of the memory; page 2 is split into the
+// serial number's last bytes and the lock bytes.
+void CUltraLightDlg::BindPageFields() {
+    for (int page = 0; page < kPages; ++page)
+        if (page != 2) m_fields.Bind(Hex(PageField(page)), kPageSize * page, kPageSize);
+    m_fields.Bind(Hex(kPage2Low), 2 * kPageSize, 2);
+    m_fields.Bind(Hex(kPage2High), 2 * kPageSize + 2, 2);
 }
+
+// Nothing of the card is known any more: every page field empties.
+void CUltraLightDlg::ClearPages() { m_memory.setUnknown(0, m_memory.size()); }
 
 // Request all cards resets the field and chooses the protocol first, and
 // tries twice; request idle cards asks once, without touching the field.
@@ -118,21 +128,8 @@ bool CUltraLightDlg::ReadAndShowPages(DeviceOp &op, int read) {
         op.failWrongLength(what);
         return false;
     }
-    ShowPages(read, data);
+    m_memory.setRead(static_cast<std::size_t>(kPagesPerRead * kPageSize * read), data, kBlockSize);
     return true;
-}
-
-void CUltraLightDlg::ShowPages(int read, const unsigned char *data) {
-    if (read == 0) {
-        Hex(kPage0)->SetBytes(data, 4);
-        Hex(kPage1)->SetBytes(data + 4, 4);
-        Hex(kPage2Low)->SetBytes(data + 8, 2);
-        Hex(kPage2High)->SetBytes(data + 10, 2);
-        Hex(kPage3)->SetBytes(data + 12, 4);
-        return;
-    }
-    for (int i = 0; i < kPagesPerRead; ++i)
-        Hex(PageField(kPagesPerRead * read + i))->SetBytes(data + kPageSize * i, kPageSize);
 }
 
 void CUltraLightDlg::OnWritePage() {
@@ -140,13 +137,9 @@ void CUltraLightDlg::OnWritePage() {
     if (!op.started()) return;
     const int page = SelectedData(kPageList);
     if (page < kFirstWritablePage || page > kLastPage) return;
-    const QByteArray data = ComposePageToWrite(page);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-    if (!op.call<&CReaderDriver::rf_ul_write>(kDev, static_cast<unsigned char>(page), bytes)) return;
+    const std::size_t offset = static_cast<std::size_t>(kPageSize * page);
+    const std::vector<uint8_t> data = m_memory.bytes(offset, kPageSize);
+    if (!op.call<&CReaderDriver::rf_ul_write>(kDev, static_cast<unsigned char>(page), data.data())) return;
+    m_memory.clearChanges(offset, kPageSize);
     op.succeed(MsgId::WriteDone);
-}
-
-QByteArray CUltraLightDlg::ComposePageToWrite(int page) const {
-    if (page == 2) return ComposeSplitPage(Hex(kPage2Low)->GetBytes(), Hex(kPage2High)->GetBytes());
-    return ComposePage(Hex(PageField(page))->GetBytes());
 }

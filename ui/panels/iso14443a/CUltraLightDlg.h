@@ -6,6 +6,7 @@
 
 #include "resources/templates/ids/T143_UltraLightIds.h"
 #include "ui/shell/CCardPanel.h"
+#include "ui/shell/CMemoryFields.h"
 #include "ui/shell/ReaderSequences.h"
 
 class CUltraLightDlg : public CCardPanel {
@@ -13,6 +14,9 @@ class CUltraLightDlg : public CCardPanel {
 public:
     static constexpr int kTemplateId = ids::ultralight::kTemplate;
     explicit CUltraLightDlg(QWidget *parent = nullptr);
+
+    // The sixteen pages.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
 
 protected:
     void OnInitDialog() override;
@@ -25,7 +29,9 @@ private:
     void ClearPages();
     void OnReadCard();
     bool ReadAndShowPages(DeviceOp &op, int read);
-    void ShowPages(int read, const unsigned char *data);
+    void BindPageFields();
     void OnWritePage();
-    QByteArray ComposePageToWrite(int page) const;
+
+    CCardMemory m_memory;   // the pages, four bytes each; the page fields show it
+    CMemoryFields m_fields{m_memory};
 };

@@ -4,6 +4,7 @@
 #include "platform/Host.h"
 #include "ui/panels/iso14443b/At88rf020Logic.h"
 #include "ui/shell/CHexEdit.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/ConfirmPermanent.h"
 #include "ui/shell/DriverEntry.h"
 #include "ui/shell/Messages.h"
@@ -28,7 +29,12 @@ constexpr int kScrollMargin = 50;
 const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
 } // namespace
 
-CAt88rf020Dlg::CAt88rf020Dlg(int templateId, QWidget *parent) : CCardPanel(templateId, parent) {}
+CAt88rf020Dlg::CAt88rf020Dlg(int templateId, QWidget *parent)
+    : CCardPanel(templateId, parent), m_memory(kPages * kPageSize) {}
+
+namespace {
+std::size_t PageOffset(int page) { return static_cast<std::size_t>(page) * kPageSize; }
+} // namespace
 
 void CAt88rf020Dlg::OnInitDialog() {
     ApplyCaptions();
@@ -36,7 +42,10 @@ void CAt88rf020Dlg::OnInitDialog() {
     for (int p : at88rf020::PagesWritable()) items.emplace_back(QString::number(p), p);
     FillCombo(kPageList, items);
     for (int p = 0; p < kPages; ++p)
-        for (const at88rf020::PagePart &part : at88rf020::PartsOf(p)) Hex(part.field)->SetByteLimit(part.length);
+        for (const at88rf020::PagePart &part : at88rf020::PartsOf(p)) {
+            Hex(part.field)->SetByteLimit(part.length);
+            m_fields.Bind(Hex(part.field), PageOffset(p) + part.offset, part.length);
+        }
     Hex(kPassword)->SetByteLimit(kPasswordSize);
     Hex(kLockBytes)->SetByteLimit(kLockSize);
     Hex(kSignature)->SetByteLimit(kSignatureSize);
@@ -61,14 +70,11 @@ void CAt88rf020Dlg::OnCommand(int id) {
     }
 }
 
-void CAt88rf020Dlg::EmptyFields(const std::vector<int> &fields) {
-    for (int field : fields) SetDlgItemText(field, QString());
+void CAt88rf020Dlg::ForgetPages(const std::vector<int> &pages) {
+    for (int page : pages) m_memory.setUnknown(PageOffset(page), kPageSize);
 }
 
-void CAt88rf020Dlg::ShowPage(int page, const QByteArray &bytes) {
-    for (const at88rf020::PagePart &part : at88rf020::PartsOf(page))
-        Hex(part.field)->SetBytes(bytes.mid(part.offset, part.length));
-}
+void CAt88rf020Dlg::ShowPage(int page, const QByteArray &bytes) { SetReadBytes(m_memory, PageOffset(page), bytes); }
 
 std::optional<QByteArray> CAt88rf020Dlg::ExactBytes(int field, int size, MsgId askFor) {
     if (!WholeFieldBytes(this, Hex(field))) return std::nullopt;
@@ -103,7 +109,7 @@ bool CAt88rf020Dlg::RequestOnce(DeviceOp &op) {
 }
 
 void CAt88rf020Dlg::OnReqB() {
-    EmptyFields(at88rf020::FieldsEmptiedByRead());
+    ForgetPages(at88rf020::PagesRead());
     DeviceOp op;
     if (!op.started()) return;
     if (!reader::Attempt(kAttempts, [&] { return RequestOnce(op); })) {
@@ -141,9 +147,7 @@ void CAt88rf020Dlg::ChangeAndReadBack(const Change &c, bool (*command)(DeviceOp 
     const int page = c.page;
     DeviceOp op;
     if (!op.started()) return;
-    std::vector<int> pageFields;
-    for (const at88rf020::PagePart &part : at88rf020::PartsOf(page)) pageFields.push_back(part.field);
-    EmptyFields(pageFields);
+    ForgetPages({page});
     const std::optional<QByteArray> bytes = ExactBytes(c.field, c.size, c.askFor);
     if (!bytes) return;
     if (c.question && !ConfirmPermanent(this, Msg(*c.question))) return;
@@ -159,7 +163,7 @@ void CAt88rf020Dlg::ChangeAndReadBack(const Change &c, bool (*command)(DeviceOp 
 void CAt88rf020Dlg::OnReadCard() {
     DeviceOp op;
     if (!op.started()) return;
-    EmptyFields(at88rf020::FieldsEmptiedByRead());
+    ForgetPages(at88rf020::PagesRead());
     for (int page : at88rf020::PagesRead()) {
         const std::optional<QByteArray> bytes = ReadPage(op, page, MsgF(MsgId::ReadPageError, page));
         if (!bytes) return;
@@ -174,8 +178,9 @@ void CAt88rf020Dlg::OnWriteCard() {
     const int page = SelectedData(kPageList);
     if (!PageFieldsHoldWholeBytes(page)) return;
     if (page == kPasswordPage && !ConfirmPermanent(this, Msg(MsgId::PasswordPageQuestion))) return;
-    const QByteArray data = at88rf020::WriteData(page, [this](int field) { return Hex(field)->GetBytes(); });
+    const QByteArray data = MemoryBytes(m_memory, PageOffset(page), kPageSize);
     if (!op.call<&CReaderDriver::rf_at020_write>(kDev, static_cast<unsigned char>(page), Data(data))) return;
+    SetReadBytes(m_memory, PageOffset(page), data); // the card holds the page now
     op.succeed(MsgId::WriteDone);
 }
 

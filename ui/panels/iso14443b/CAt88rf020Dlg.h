@@ -7,6 +7,7 @@
 
 #include "resources/templates/ids/T132_At88rf020Ids.h"
 #include "ui/shell/CCardPanel.h"
+#include "ui/shell/CMemoryFields.h"
 #include "ui/shell/DeviceOp.h"
 
 #include <QByteArray>
@@ -18,13 +19,17 @@ class CAt88rf020Dlg : public CCardPanel {
 public:
     explicit CAt88rf020Dlg(int templateId = ids::at88rf020::kTemplateOther, QWidget *parent = nullptr);
 
+    // The 32 pages.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
+
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
 
 private:
     void ApplyCaptions();
-    void EmptyFields(const std::vector<int> &fields);
+    // Nothing of these pages is known any more: their fields empty.
+    void ForgetPages(const std::vector<int> &pages);
     void ShowPage(int page, const QByteArray &bytes);
     // The field's bytes when it holds exactly size whole bytes; otherwise
     // the message box asking for them, and nothing.
@@ -53,4 +58,7 @@ private:
     void OnReadCard();
     void OnWriteCard();
     void OnDeselect();
+
+    CCardMemory m_memory; // the pages; the page fields show it
+    CMemoryFields m_fields{m_memory};
 };

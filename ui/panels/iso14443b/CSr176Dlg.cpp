@@ -19,6 +19,7 @@ void CSr176Dlg::OnInitDialog() {
     ApplyCaptions();
     FillCombo(kBlockList, mifare::NumberedItems(kSr176FirstWritable, kSr176LastWritable - kSr176FirstWritable + 1));
     for (int block = 0; block < kSr176Blocks; ++block) Hex(BlockField(block))->SetByteLimit(kSr176BlockBytes);
+    BindBlockFields();
     Hex(kLockReg)->SetByteLimit(kLockRegBytes);
     MakeGroupFrame(kFrame);
     SetScrollHeight(GetDlgItem(kFrame)->geometry().bottom() + 1 + kBottomMargin);

@@ -27,6 +27,7 @@ void CSrix4kDlg::OnInitDialog() {
     ApplyCaptions();
     CreateGrid();
     LayoutGrid();
+    BindBlockFields();
     FillCombo(kBlockList, mifare::NumberedItems(0, kSrix4kBlocks));
     Hex(kLockReg)->SetByteLimit(kLockRegBytes);
 }

@@ -7,11 +7,14 @@
 #include "ui/shell/WholeBytes.h"
 
 CStCardDlg::CStCardDlg(int templateId, const CardShape &shape, QWidget *parent)
-    : CCardPanel(templateId, parent), m_shape(shape) {}
+    : CCardPanel(templateId, parent), m_shape(shape), m_memory(BlockOffset(shape.blockCount)) {}
 
-void CStCardDlg::ClearBlocks() {
-    for (int block = 0; block < m_shape.blockCount; ++block) SetDlgItemText(BlockField(block), QString());
+void CStCardDlg::BindBlockFields() {
+    for (int block = 0; block < m_shape.blockCount; ++block)
+        m_fields.Bind(Hex(BlockField(block)), BlockOffset(block), static_cast<std::size_t>(m_shape.blockBytes));
 }
+
+void CStCardDlg::ClearBlocks() { m_memory.setUnknown(0, m_memory.size()); }
 
 void CStCardDlg::OnRequest() {
     SetDlgItemText(m_shape.chipIdField, QString());

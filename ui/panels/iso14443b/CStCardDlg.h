@@ -13,6 +13,8 @@
 #include "ui/panels/iso14443b/StCardLogic.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CHexEdit.h"
+#include "ui/shell/CMemoryFields.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
@@ -21,6 +23,10 @@
 
 class CStCardDlg : public CCardPanel {
     Q_OBJECT
+public:
+    // The blocks.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
+
 protected:
     struct CardShape {
         int chipIdField;
@@ -36,6 +42,9 @@ protected:
     // The field that shows block n.
     virtual int BlockField(int block) const = 0;
 
+    // Each block field shows its block of the memory (once the fields exist).
+    void BindBlockFields();
+    // Nothing of the card is known any more: the block fields empty.
     void ClearBlocks();
     // Two attempts of the ST select; the chip ID shown and the blocks
     // emptied on success.
@@ -59,7 +68,11 @@ private:
     std::optional<unsigned char> LockRegToWrite();
     bool ConfirmLock();
 
+    std::size_t BlockOffset(int block) const { return static_cast<std::size_t>(block) * m_shape.blockBytes; }
+
     CardShape m_shape;
+    CCardMemory m_memory; // the blocks; the block fields show it
+    CMemoryFields m_fields{m_memory};
 };
 
 // Every block in turn; a failed read, or one that does not answer exactly
@@ -73,7 +86,7 @@ void CStCardDlg::OnReadAll() {
     for (int block = 0; block < m_shape.blockCount; ++block) {
         const std::optional<QByteArray> data = ReadBlock<ReadEntry>(op, block);
         if (!data) return;
-        Hex(BlockField(block))->SetBytes(*data);
+        SetReadBytes(m_memory, BlockOffset(block), *data);
     }
     op.succeed(MsgId::ReadDone);
 }
@@ -101,14 +114,14 @@ void CStCardDlg::OnWriteBlock() {
     if (!op.started()) return;
     const int block = SelectedData(m_shape.blockList);
     if (block < 0 || block >= m_shape.blockCount) return;
-    const std::optional<QByteArray> data = BlockToWrite(block);
-    if (!data) return;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data->constData());
+    if (!BlockToWrite(block)) return;
+    const QByteArray data = MemoryBytes(m_memory, BlockOffset(block), static_cast<std::size_t>(m_shape.blockBytes));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     if (!op.call<WriteEntry>(kDev, static_cast<unsigned char>(block), bytes)) return;
     const std::optional<QByteArray> held = ReadBlock<ReadEntry>(op, block);
     if (!held) return;
-    Hex(BlockField(block))->SetBytes(*held);
-    ReportWritten(op, *held == *data, MsgId::WriteDone);
+    SetReadBytes(m_memory, BlockOffset(block), *held);
+    ReportWritten(op, *held == data, MsgId::WriteDone);
 }
 
 // Locking cannot be undone, so the operator confirms it first. The chip
@@ -125,6 +138,6 @@ void CStCardDlg::OnLock() {
     if (!held) return;
     const auto heldReg = static_cast<unsigned char>(held->at(m_shape.lockRegByte));
     Hex(m_shape.lockRegField)->SetBytes(&heldReg, stcard::kLockRegBytes);
-    if (m_shape.lockBlock < m_shape.blockCount) Hex(BlockField(m_shape.lockBlock))->SetBytes(*held);
+    if (m_shape.lockBlock < m_shape.blockCount) SetReadBytes(m_memory, BlockOffset(m_shape.lockBlock), *held);
     ReportWritten(op, heldReg == *lockReg, MsgId::BlockLocked);
 }

@@ -5,6 +5,7 @@
 #include "ui/panels/iso14443b/Trh1064Logic.h"
 #include "ui/shell/CDisplayOnlyFilter.h"
 #include "ui/shell/CHexEdit.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/ConfirmPermanent.h"
 #include "ui/shell/HexCodec.h"
 #include "ui/shell/DriverEntry.h"
@@ -24,12 +25,19 @@ constexpr int kScrollMargin = 50;            // below the lowest control, as the
 
 const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
 
+// The pages lie one after the other in the panel's memory.
+std::size_t PageOffset(int page) {
+    std::size_t offset = 0;
+    for (int p = 0; p < page; ++p) offset += static_cast<std::size_t>(trh1064::SizeOf(p));
+    return offset;
+}
+
 void AskFor(QWidget *parent, MsgId message) {
     ReportRefusedInput(parent, Msg(message));
 }
 } // namespace
 
-CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {
+CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(PageOffset(kPages)) {
     // This panel lets the view's background show through instead of tiling its own.
     SetTileBackground(false);
 }
@@ -41,6 +49,11 @@ void CTrh1064Dlg::OnInitDialog() {
     FillCombo(kPageList, pages);
     for (int field : {kSerial, kKey, kPage0, kPage1Row0, kPage1Row1, kPage1Row2, kPage1Row3, kPage1Row4, kPage2, kPage3})
         Hex(field)->SetByteLimit(kFieldSize);
+    for (int page = 0; page < kPages; ++page) {
+        const std::vector<int> fields = trh1064::FieldsOf(page);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            m_fields.Bind(Hex(fields[i]), PageOffset(page) + i * kFieldSize, kFieldSize);
+    }
     // The access rights are the card's: the operator cannot tick them.
     auto *filter = new CDisplayOnlyFilter(this);
     for (int box : kAccessBoxes) GetDlgItem(box)->installEventFilter(filter);
@@ -86,7 +99,7 @@ void CTrh1064Dlg::OnCommand(int id) {
 
 // Emptying page 0 also forgets the access rights read from it.
 void CTrh1064Dlg::EmptyPage(int page) {
-    for (int field : trh1064::FieldsOf(page)) SetDlgItemText(field, QString());
+    m_memory.setUnknown(PageOffset(page), static_cast<std::size_t>(trh1064::SizeOf(page)));
     if (page == 0)
         for (int box : kAccessBoxes) CheckDlgButton(box, false);
 }
@@ -97,17 +110,14 @@ void CTrh1064Dlg::ShowAccessRights(unsigned char config) {
 }
 
 void CTrh1064Dlg::ShowPage(int page, const QByteArray &bytes) {
-    const std::vector<int> fields = trh1064::FieldsOf(page);
-    for (size_t i = 0; i < fields.size(); ++i)
-        Hex(fields[i])->SetBytes(bytes.mid(static_cast<int>(i) * kFieldSize, kFieldSize));
+    SetReadBytes(m_memory, PageOffset(page), bytes);
     if (page == 0) ShowAccessRights(static_cast<unsigned char>(bytes[kConfigByte]));
 }
 
 // Field off, type B, field on (these retried once), then one request: its
 // first 8 bytes are the serial number.
 void CTrh1064Dlg::OnSearchCard() {
-    for (int page = 0; page < kPages; ++page)
-        for (int field : trh1064::FieldsOf(page)) SetDlgItemText(field, QString());
+    m_memory.setUnknown(0, m_memory.size());
     DeviceOp op;
     if (!op.started()) return;
     const bool fieldReady =
@@ -156,19 +166,18 @@ void CTrh1064Dlg::OnRead() {
 }
 
 std::optional<QByteArray> CTrh1064Dlg::PageData(int page) {
-    QByteArray data;
     int whole = 0;
     for (int field : trh1064::FieldsOf(page)) {
         if (!WholeFieldBytes(this, Hex(field))) return std::nullopt;
         const int count = Hex(field)->GetByteCount();
         whole += count;
-        data += Hex(field)->GetBytes().left(count);
     }
     if (whole != trh1064::SizeOf(page)) {
         AskFor(this, trh1064::SizeMessageOf(page));
         return std::nullopt;
     }
-    return data;
+    // Every field holds its whole share of the page: the memory holds what they show.
+    return MemoryBytes(m_memory, PageOffset(page), static_cast<std::size_t>(trh1064::SizeOf(page)));
 }
 
 // The configuration byte's bits are fuses: a page 0 write sets those it
@@ -187,5 +196,6 @@ void CTrh1064Dlg::OnWrite() {
     if (!op.call<&CReaderDriver::rf_thr1064_write>(kDev, static_cast<unsigned char>(page), Data(*data),
                                                    static_cast<int>(data->size())))
         return;
+    SetReadBytes(m_memory, PageOffset(page), *data); // the card holds the page now
     op.succeed(MsgId::Ok);
 }

@@ -6,6 +6,7 @@
 
 #include "resources/templates/ids/T159_Trh1064Ids.h"
 #include "ui/shell/CCardPanel.h"
+#include "ui/shell/CMemoryFields.h"
 #include "ui/shell/DeviceOp.h"
 
 #include <QByteArray>
@@ -17,6 +18,9 @@ class CTrh1064Dlg : public CCardPanel {
 public:
     static constexpr int kTemplateId = ids::trh1064::kTemplate;
     explicit CTrh1064Dlg(QWidget *parent = nullptr);
+
+    // The four pages, one after the other.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
 
 protected:
     void OnInitDialog() override;
@@ -36,4 +40,7 @@ private:
     void OnWrite();
     bool ConfirmConfigBits(int page, const QByteArray &data);
     int LowestControlEdge() const;
+
+    CCardMemory m_memory; // the pages; the page fields show it
+    CMemoryFields m_fields{m_memory};
 };

@@ -5,6 +5,7 @@
 #include "ui/panels/iso15693/MemoryPages.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/ConfirmPermanent.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
@@ -52,7 +53,8 @@ void CIso15693Dlg::OnInitDialog() {
     m_uids.Initialise();
     memory_pages::FitView(*View(), kBlockSize, *PageBar());
     View()->SetGeometry(memory_pages::kBlocksPerPage, kBlockSize);
-    View()->LoadBytes(QByteArray((m_bIcodeSli ? kSliBlocks : kTagItInitialBlocks) * kBlockSize, '\0'));
+    View()->Attach(m_memory);
+    memory_pages::Blank(m_memory, (m_bIcodeSli ? kSliBlocks : kTagItInitialBlocks) * kBlockSize, kBlockSize);
     AlignStatusColumn();
     ShowStatusColumn();
     // No pages to choose from until the first read.
@@ -151,7 +153,7 @@ void CIso15693Dlg::OnLock(MsgId done, bool dsfid) {
 void CIso15693Dlg::OnRead() {
     DeviceOp op;
     if (!op.started()) return;
-    memory_pages::ForgetEdits(*View());
+    m_memory.clearChanges();
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
     QByteArray data, security;
@@ -159,7 +161,7 @@ void CIso15693Dlg::OnRead() {
         platform::WaitCursor wait;
         if (!ReadRanges(op, uid, data, security)) return;
     }
-    View()->LoadBytes(data);
+    memory_pages::ReadInto(m_memory, data, kBlockSize);
     const int bytesPerPage = memory_pages::kBlocksPerPage * kBlockSize;
     const int pages = (static_cast<int>(data.size()) + bytesPerPage - 1) / bytesPerPage;
     PageBar()->setRange(0, pages - 1);
@@ -209,13 +211,13 @@ void CIso15693Dlg::OnWrite() {
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
-    const auto edited = memory_pages::EditedRowsOrComplain(*View());
+    const auto edited = memory_pages::EditedRowsOrComplain(m_memory, kBlockSize);
     if (!edited) return;
     const auto [first, last] = *edited;
     const unsigned char flags = WriteFlags(m_bTagIt);
     QStringList written, refused;
     for (int b = first; b <= last; ++b) {
-        QByteArray bytes = View()->GetRowBytes(b);
+        QByteArray bytes = MemoryBytes(m_memory, static_cast<std::size_t>(b) * kBlockSize, kBlockSize);
         bytes.resize(kBlockSize, '\0');
         const bool ok = op.call<&CReaderDriver::ISO15693_Write>(
             CallLog::LogOnly, kDev, flags, Uid8(uid), Byte(b), reinterpret_cast<const unsigned char *>(bytes.constData()));

@@ -25,6 +25,8 @@ public:
 
     // Whether writes, locks and reads go by the Tag_it rules.
     bool TagItFlag() const { return m_bTagIt; }
+    // The label's blocks, as far as read.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"blocks", &m_memory}}; }
 
 protected:
     void OnInitDialog() override;
@@ -51,4 +53,5 @@ private:
     bool m_bTagIt;
     QByteArray m_security;
     UidSlots m_uids;
+    CCardMemory m_memory; // the blocks; the memory view shows it
 };

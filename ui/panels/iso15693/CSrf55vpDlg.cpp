@@ -5,6 +5,7 @@
 #include "ui/panels/iso15693/MemoryPages.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
@@ -38,7 +39,8 @@ void CSrf55vpDlg::OnInitDialog() {
     memory_pages::FitView(*View(), kBlockSize, *PageBar());
     View()->SetGeometry(kBlocksPerPage, kBlockSize);
     SetScrollHeight(View()->geometry().bottom() + 1 + 50);
-    View()->LoadBytes(QByteArray(Blocks() * kBlockSize, '\0'));
+    View()->Attach(m_memory);
+    memory_pages::Blank(m_memory, Blocks() * kBlockSize, kBlockSize);
     QScrollBar *bar = PageBar();
     bar->setRange(0, Pages() - 1);
     bar->setSingleStep(1);
@@ -56,8 +58,8 @@ void CSrf55vpDlg::OnCommand(int id) {
 }
 
 // The whole memory, block by block; one log line stands for all the reads.
-// A failed read leaves the view zeroed (its length kept): a part of the
-// memory would pass for all of it.
+// A failed read leaves the memory unknown, shown as zeros (its length
+// kept): a part of the memory would pass for all of it.
 void CSrf55vpDlg::OnRead() {
     DeviceOp op;
     if (!op.started()) return;
@@ -71,13 +73,13 @@ void CSrf55vpDlg::OnRead() {
         unsigned char length = 0;
         if (!op.call<&CReaderDriver::Srf55vp_Read>(CallLog::Never, kDev, uid8, static_cast<unsigned char>(b), data,
                                                     &length)) {
-            View()->LoadBytes(QByteArray(memory_pages::Bytes(*View()).size(), '\0'));
+            m_memory.reset(m_memory.size());
             return;
         }
         memory.append(reinterpret_cast<const char *>(data), length);
     }
     op.record<&CReaderDriver::Srf55vp_Read>(0);
-    View()->LoadBytes(memory);
+    memory_pages::ReadInto(m_memory, memory, kBlockSize);
     op.succeed(MsgId::SrfRead);
 }
 
@@ -86,7 +88,7 @@ void CSrf55vpDlg::OnWrite() {
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
-    const auto edited = memory_pages::EditedRowsOrComplain(*View());
+    const auto edited = memory_pages::EditedRowsOrComplain(m_memory, kBlockSize);
     if (!edited) return;
     const auto [first, last] = *edited;
     for (int b = first; b <= last; ++b)
@@ -97,7 +99,7 @@ void CSrf55vpDlg::OnWrite() {
 // The block goes to the label and is read back; a read-back of another
 // length or with other bytes counts as a failure with status 1.
 bool CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block) {
-    const QByteArray data = View()->GetRowBytes(block);
+    const QByteArray data = MemoryBytes(m_memory, static_cast<std::size_t>(block) * kBlockSize, kBlockSize);
     unsigned char readBack[kAnswerSize] = {};
     auto length = static_cast<unsigned char>(data.size());
     int status = TheDriver().Srf55vp_Write_Reread(kDev, reinterpret_cast<const unsigned char *>(uid.constData()),

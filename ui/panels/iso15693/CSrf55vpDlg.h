@@ -24,6 +24,8 @@ public:
     static constexpr int kBlocksPerPage = 16;
     // large: the SRF55V10P (128 blocks); otherwise the SRF55V02P (32 blocks).
     explicit CSrf55vpDlg(bool large, QWidget *parent = nullptr);
+    // The label's blocks, as far as read.
+    std::vector<NamedCardMemory> CardMemories() override { return {{"blocks", &m_memory}}; }
 
     int Blocks() const { return m_bLarge ? 128 : 32; }
     int Pages() const { return Blocks() / kBlocksPerPage; }
@@ -43,4 +45,5 @@ private:
 
     bool m_bLarge;
     UidSlots m_uids;
+    CCardMemory m_memory; // the blocks; the memory view shows it
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/shell/CCardMemory.h"
 #include "ui/shell/CHexView.h"
+#include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
 
@@ -72,19 +74,25 @@ void PlaceRightOf(const QWidget &left, QWidget &widget) {
     widget.setGeometry(left.geometry().right() + 1, left.y(), widget.width(), left.height());
 }
 
-// Loading the same bytes again is the view's way of forgetting edits.
-void ForgetEdits(CHexView &view) { view.LoadBytes(Bytes(view)); }
+void Blank(CCardMemory &memory, int bytes, int bytesPerRow) {
+    memory.reset(static_cast<std::size_t>(std::max(bytes, kBlocksPerPage * bytesPerRow)));
+}
 
-QByteArray Bytes(const CHexView &view) { return QByteArray::fromHex(view.Image().Text().toLatin1()); }
+void ReadInto(CCardMemory &memory, const QByteArray &bytes, int bytesPerRow) {
+    Blank(memory, static_cast<int>(bytes.size()), bytesPerRow);
+    SetReadBytes(memory, 0, bytes);
+}
 
-std::optional<std::pair<int, int>> EditedRowsOrComplain(const CHexView &view) {
-    const int first = view.GetFirstModifiedRow();
-    const int last = view.GetLastModifiedRow();
-    if (first < 0 || last < 0) {
+QByteArray Bytes(const CHexView &view) { return MemoryBytes(view.Memory(), 0, view.Memory().size()); }
+
+std::optional<std::pair<int, int>> EditedRowsOrComplain(const CCardMemory &memory, int bytesPerRow) {
+    const CCardMemory::Range span = memory.changedSpan();
+    if (span.length == 0 || bytesPerRow <= 0) {
         ReportErrorText(Msg(MsgId::NoChangedDataAgain));
         return std::nullopt;
     }
-    return std::make_pair(first, last);
+    return std::make_pair(static_cast<int>(span.offset) / bytesPerRow,
+                          static_cast<int>(span.offset + span.length - 1) / bytesPerRow);
 }
 
 } // namespace memory_pages

@@ -1,6 +1,6 @@
 // What the paged memory views of the ISO 15693 panels share: the labels
-// drawn around the view (byte offsets above, block numbers on the left) and
-// forgetting the edits of the view.
+// drawn around the view (byte offsets above, block numbers on the left), the
+// blocks read into the panel's card memory and the blocks changed in it.
 #pragma once
 
 #include <QRect>
@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+class CCardMemory;
 class CHexView;
+class QByteArray;
 class QPainter;
 class QScrollBar;
 class QWidget;
@@ -36,12 +38,16 @@ void PaintLabels(QPainter &painter, const QRect &view, int bytesPerRow, int page
 void FitView(CHexView &view, int bytesPerRow, QScrollBar &pageBar);
 // Puts widget against the right edge of left, as tall as it.
 void PlaceRightOf(const QWidget &left, QWidget &widget);
-// The view keeps its bytes and page but no longer counts anything as edited.
-void ForgetEdits(CHexView &view);
-// The first and last rows the operator edited; nothing, after the report
-// that there is no changed data to write, when no row was edited.
-std::optional<std::pair<int, int>> EditedRowsOrComplain(const CHexView &view);
-// The bytes of the whole image of the view.
+// A memory of `bytes` bytes, every one unknown, at least a page of blocks
+// long (the view shows whole pages).
+void Blank(CCardMemory &memory, int bytes, int bytesPerRow);
+// The memory becomes what was read: the bytes known and unchanged, as long
+// as they are (at least a page, the rest unknown).
+void ReadInto(CCardMemory &memory, const QByteArray &bytes, int bytesPerRow);
+// The first and last rows (blocks) with changed bytes; nothing, after the
+// report that there is no changed data to write, when no byte changed.
+std::optional<std::pair<int, int>> EditedRowsOrComplain(const CCardMemory &memory, int bytesPerRow);
+// The bytes of the whole memory the view shows.
 QByteArray Bytes(const CHexView &view);
 
 } // namespace memory_pages

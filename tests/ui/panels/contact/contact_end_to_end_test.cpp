@@ -15,6 +15,7 @@
 #include "ui/panels/contact/At24Logic.h"
 #include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
+#include "ui/shell/CCardMemory.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
@@ -132,6 +133,58 @@ TEST_F(ContactEndToEndTest, At24DigitsTypedBesideAnAddressAfterTheWheelLandThere
     EXPECT_EQ(after.mid(address, 3).toHex().toUpper(), "C0FFEE") << "at the labelled address " << address;
     EXPECT_EQ(after, expected) << "nothing else changed";
     BackOnShelf("demo-24c16");
+}
+
+// The panel writes what changed in its card memory, whoever changed it (the
+// operator in the view, or a loaded image through the memory), and nothing
+// else: a byte another panel changed on the card meanwhile keeps the card's
+// value, though this panel still shows the old one.
+TEST_F(ContactEndToEndTest, At24WritesOnlyWhatChangedInItsCardMemory) {
+    using namespace ids::at24;
+    Bench({"reset"});
+    PutInSlot("demo-24c02");
+    CAt24Dlg dlg(14);
+    ASSERT_TRUE(dlg.Create());
+    const std::vector<NamedCardMemory> memories = dlg.CardMemories();
+    ASSERT_EQ(memories.size(), 1u);
+    CCardMemory &memory = *memories.front().memory;
+    ASSERT_EQ(memory.size(), 256u);
+    EXPECT_FALSE(memory.known(0));
+    dlg.Click(kReadCard);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_EQ(memory.knownMask(), std::vector<bool>(256, true));
+    EXPECT_FALSE(memory.hasChanges());
+    auto &view = *dlg.Item<CHexView>(kHexView);
+    EXPECT_EQ(ViewBytes(view), QByteArray(reinterpret_cast<const char *>(memory.image().data()), 256));
+
+    const auto stale = static_cast<unsigned char>(memory.byte(0x40));
+    const auto other = static_cast<unsigned char>(stale ^ 0xFF);
+    {
+        CAt24Dlg second(14);
+        ASSERT_TRUE(second.Create());
+        second.Click(kReadCard);
+        TypeAt(*second.Item<CHexView>(kHexView), 0x40, QString::fromLatin1(QByteArray(1, char(other)).toHex()));
+        second.Click(kWriteCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+
+    memory.edit(0x10, std::vector<uint8_t>{0xAB, 0xCD});
+    EXPECT_EQ(ViewBytes(view).mid(0x10, 2), QByteArray::fromHex("ABCD")) << "the view follows its memory";
+    TypeAt(view, 0x13, "EF");
+    EXPECT_EQ(memory.changedRanges(), (std::vector<CCardMemory::Range>{{0x10, 2}, {0x13, 1}}));
+    const auto between = static_cast<unsigned char>(memory.byte(0x12));
+    dlg.Click(kWriteCard);
+    ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    EXPECT_FALSE(memory.hasChanges());
+
+    CAt24Dlg fresh(14);
+    ASSERT_TRUE(fresh.Create());
+    fresh.Click(kReadCard);
+    const QByteArray back = ViewBytes(*fresh.Item<CHexView>(kHexView));
+    EXPECT_EQ(back.mid(0x10, 4), QByteArray::fromHex("ABCD") + char(between) + QByteArray::fromHex("EF"));
+    EXPECT_EQ(static_cast<unsigned char>(back.at(0x40)), other) << "the stale byte was not written";
+    EXPECT_EQ(memory.byte(0x40), stale);
+    BackOnShelf("demo-24c02");
 }
 
 // The demo AT88SC1608 leaves the factory with every password FFFFFF, free

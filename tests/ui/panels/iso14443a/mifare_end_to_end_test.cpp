@@ -14,6 +14,7 @@
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
+#include "ui/shell/CCardMemory.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
 
@@ -94,6 +95,61 @@ TEST_F(MifareEndToEndTest, OneKilobytePanelFindsReadsWritesAndRunsThePurse) {
     EXPECT_FALSE(dlg.IsCardSelected());
     dlg.Click(kWindows[0].read);
     EXPECT_EQ(sink.hint, Msg(13));
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+// The 1K panel keeps the whole card as one memory: a sector read becomes
+// known there, the window's fields show the memory (a change made to it,
+// as a loaded image would make, shows at once) and a write sends the
+// block from it and counts it as what the card holds.
+TEST_F(MifareEndToEndTest, OneKilobytePanelReadsIntoItsCardMemoryAndWritesFromIt) {
+    using namespace ids::mifare_s50;
+    OpenPort();
+    CMifareS50Dlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    const std::vector<NamedCardMemory> memories = dlg.CardMemories();
+    ASSERT_EQ(memories.size(), 1u);
+    CCardMemory &memory = *memories.front().memory;
+    ASSERT_EQ(memory.size(), 1024u); // 16 sectors of 4 blocks of 16 bytes
+    dlg.Click(kRequest);
+    ASSERT_EQ(sink.hint, Msg(3));
+
+    const auto &w = kWindows[0];
+    dlg.SetDlgItemText(w.key, kTransportKey);
+    Choose(dlg, w.sectorList, 1);
+    dlg.Click(w.read);
+    ASSERT_EQ(sink.hint, Msg(13));
+    for (std::size_t i = 0; i < memory.size(); ++i)
+        ASSERT_EQ(memory.known(i), i >= 64 && i < 128) << "byte " << i; // sector 1 alone
+    // The transport trailer: key A reads as zeros, the access bits FF078069, key B as it is.
+    EXPECT_EQ(memory.bytes(112, 16), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0xFF, 0x07, 0x80, 0x69, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF}));
+
+    std::vector<uint8_t> block(16);
+    for (int i = 0; i < 16; ++i) block[i] = static_cast<uint8_t>(0xA0 + i);
+    memory.edit(80, block); // sector 1, block 1
+    EXPECT_EQ(dlg.GetDlgItemText(w.dataRows[1]), "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF");
+    dlg.SetDlgItemText(w.dataRows[2], "0102"); // the operator types a short block
+    EXPECT_EQ(memory.bytes(96, 3), (std::vector<uint8_t>{1, 2, 0}));
+    EXPECT_TRUE(memory.changed(96 + 15));
+
+    Choose(dlg, w.blockList, 1);
+    dlg.Click(w.write);
+    ASSERT_EQ(sink.hint, Msg(15));
+    EXPECT_EQ(memory.changedRanges(), (std::vector<CCardMemory::Range>{{96, 16}})) << "block 2 is not written yet";
+    Choose(dlg, w.blockList, 2);
+    dlg.Click(w.write);
+    ASSERT_EQ(sink.hint, Msg(15));
+    EXPECT_FALSE(memory.hasChanges());
+
+    // Another window reads the sector back from the card.
+    const auto &w2 = kWindows[1];
+    dlg.SetDlgItemText(w2.key, kTransportKey);
+    Choose(dlg, w2.sectorList, 1);
+    dlg.Click(w2.read);
+    ASSERT_EQ(sink.hint, Msg(13));
+    EXPECT_EQ(dlg.GetDlgItemText(w2.dataRows[1]), "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF");
+    EXPECT_EQ(dlg.GetDlgItemText(w2.dataRows[2]), "01020000000000000000000000000000");
     EXPECT_TRUE(host.boxes.empty());
 }
 
