@@ -31,7 +31,6 @@ const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<con
 CAt88rf020Dlg::CAt88rf020Dlg(int templateId, QWidget *parent) : CCardPanel(templateId, parent) {}
 
 void CAt88rf020Dlg::OnInitDialog() {
-    ApplyCaptions();
     std::vector<std::pair<QString, int>> items;
     for (int p : at88rf020::PagesWritable()) items.emplace_back(QString::number(p), p);
     FillCombo(kPageList, items);
@@ -43,10 +42,6 @@ void CAt88rf020Dlg::OnInitDialog() {
     SetScrollHeight(GetDlgItem(kPagesGroup)->geometry().bottom() + 1 + kScrollMargin);
 }
 
-void CAt88rf020Dlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 void CAt88rf020Dlg::OnCommand(int id) {
     switch (id) {

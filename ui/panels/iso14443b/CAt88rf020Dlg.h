@@ -23,7 +23,6 @@ protected:
     void OnCommand(int id) override;
 
 private:
-    void ApplyCaptions();
     void EmptyFields(const std::vector<int> &fields);
     void ShowPage(int page, const QByteArray &bytes);
     // The field's bytes when it holds exactly size whole bytes; otherwise
