@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Screenshots of Tolvane on a 1280 x 1024 virtual X screen, one per card type
+# Screenshots of Tolvane on a virtual X screen (1280 x 1024, or the size
+# TOLVANE_SHOTS_SCREEN gives, such as 640x480), one per card type
 # code, each started with that code stored as the current card type. The
 # settings and the virtual reader's bench live in a temporary folder, so
 # nothing of the user's is read or changed.
 #   [TOLVANE_SHOTS_LANGUAGE=en] tools/screenshots.sh [build folder] [output folder] [codes...]
 # Default codes: every card type code (0 to 25) and 255. TOLVANE_SHOTS_LANGUAGE
 # "en" (or 1) starts the program in English; the pictures' names end in -en.
+# Another screen size than 1280x1024 adds it to the names (-640x480).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -19,7 +21,7 @@ if [ -z "${TOLVANE_SHOTS_INNER:-}" ]; then
   cmake --build "$build" --target Tolvane Vorlix >/dev/null
   mkdir -p "$out"
   export TOLVANE_SHOTS_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$out" "${codes[@]}"
+  exec xvfb-run -a -s "-screen 0 ${TOLVANE_SHOTS_SCREEN:-1280x1024}x24" "$0" "$build" "$out" "${codes[@]}"
 fi
 
 work=$(mktemp -d)
@@ -33,6 +35,8 @@ case "${TOLVANE_SHOTS_LANGUAGE:-zh}" in
   en|1) language=1; suffix=-en ;;
   *) language=0; suffix= ;;
 esac
+screen=${TOLVANE_SHOTS_SCREEN:-1280x1024}
+[ "$screen" = 1280x1024 ] || suffix="$suffix-$screen"
 
 store_card() {
   printf '; Tolvane registry: HKEY_LOCAL_MACHINE\n\n[Software\\Brennac\\IORFCard]\n"CurCard"=dword:%08x\n"ComPort"=dword:00000000\n"BaudRate"=dword:00000001\n"CurBitmap"=dword:%08x\n"Language"=dword:%08x\n' \

@@ -31,23 +31,23 @@ const char *PageLabel(int page) {
 
 void AppendOperations(std::vector<CtlSpec> &c) {
     c.insert(c.end(), {
-        {kPupiLabel, CtlKind::Static, 8, 9, 26, 12, "PUPI"},
+        {kPupiLabel, CtlKind::Static, 8, 9, 26, 12, ""},
         {kPupi, CtlKind::HexEdit, 36, 8, 60, kRowHeight, ""},
-        {kReqB, CtlKind::Button, 102, 8, 50, kRowHeight, "寻卡"},
-        {kPasswordLabel, CtlKind::Static, 160, 9, 40, 12, "密码"},
+        {kReqB, CtlKind::Button, 102, 8, 50, kRowHeight, ""},
+        {kPasswordLabel, CtlKind::Static, 160, 9, 40, 12, ""},
         {kPassword, CtlKind::HexEdit, 202, 8, kFieldWidth, kRowHeight, "", kNone, kPasswordSize},
-        {kCheck, CtlKind::Button, 308, 8, 50, kRowHeight, "验证"},
-        {kLockLabel, CtlKind::Static, 8, 29, 26, 12, "LOCK"},
+        {kCheck, CtlKind::Button, 308, 8, 50, kRowHeight, ""},
+        {kLockLabel, CtlKind::Static, 8, 29, 26, 12, ""},
         {kLockBytes, CtlKind::HexEdit, 36, 28, 60, kRowHeight, "", kNone, kLockSize},
-        {kLock, CtlKind::Button, 102, 28, 50, kRowHeight, "LOCK"},
-        {kSignatureLabel, CtlKind::Static, 160, 29, 40, 12, "签名"},
+        {kLock, CtlKind::Button, 102, 28, 50, kRowHeight, ""},
+        {kSignatureLabel, CtlKind::Static, 160, 29, 40, 12, ""},
         {kSignature, CtlKind::HexEdit, 202, 28, 76, kRowHeight, "", kNone, kSignatureSize},
-        {kCount, CtlKind::Button, 308, 28, 50, kRowHeight, "记数"},
-        {kPageLabel, CtlKind::Static, 8, 49, 26, 12, "页地址"},
+        {kCount, CtlKind::Button, 308, 28, 50, kRowHeight, ""},
+        {kPageLabel, CtlKind::Static, 8, 49, 26, 12, ""},
         {kPageList, CtlKind::ComboList, 36, 48, 60, kRowHeight, ""},
-        {kReadCard, CtlKind::Button, 102, 48, 50, kRowHeight, "读卡"},
-        {kWriteCard, CtlKind::Button, 160, 48, 50, kRowHeight, "写卡"},
-        {kDeselect, CtlKind::Button, 218, 48, 50, kRowHeight, "DESELECT"},
+        {kReadCard, CtlKind::Button, 102, 48, 50, kRowHeight, ""},
+        {kWriteCard, CtlKind::Button, 160, 48, 50, kRowHeight, ""},
+        {kDeselect, CtlKind::Button, 218, 48, 50, kRowHeight, ""},
     });
 }
 
@@ -86,7 +86,7 @@ DialogTemplate Build(int id, int pageColumns) {
     t.controls.push_back({kPagesGroup, CtlKind::GroupBox, kMargin, kGroupTop, width - 2 * kMargin, groupHeight, ""});
     for (int page = 0; page < kPages; ++page)
         AppendPage(t.controls, page, kFirstColumn + page / rows * kColumnPitch, kFirstRow + page % rows * kRowPitch);
-    return t;
+    return WithCaptions(std::move(t), ids::at88rf020::kCaptions);
 }
 
 } // namespace at88rf020_template

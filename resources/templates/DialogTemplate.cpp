@@ -7,3 +7,11 @@ QRect DluToPixels(int x, int y, int w, int h) {
     auto py = [](int v) { return v * 13 / 8; };
     return QRect(px(x), py(y), px(w), py(h));
 }
+
+DialogTemplate WithCaptions(DialogTemplate t, std::span<const Caption> captions) {
+    t.captions.insert(t.captions.end(), captions.begin(), captions.end());
+    for (const Caption &caption : t.captions)
+        for (CtlSpec &control : t.controls)
+            if (control.id == caption.id) control.text = caption.zh;
+    return t;
+}

@@ -5,6 +5,8 @@
 
 #include <QRect>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 enum class CtlKind {
@@ -47,10 +49,25 @@ struct CtlSpec {
     int limit = 0;     // byte capacity (HexEdit) or characters (Edit, DecimalEdit); 0 = none
 };
 
+// A caption: the control it names and its text in each language (UTF-8).
+// A template's captions are its rows of these; a control they name carries
+// no text of its own in the template.
+struct Caption {
+    int id;
+    const char *zh; // language 0
+    const char *en; // language 1
+};
+
+// The caption's text in a language (0 Chinese, 1 English; another: Chinese).
+constexpr const char *CaptionText(const Caption &caption, uint32_t language) {
+    return language == 1 ? caption.en : caption.zh;
+}
+
 struct DialogTemplate {
     int id;
     int w, h;            // dialog units
     std::vector<CtlSpec> controls;
+    std::vector<Caption> captions = {};
 };
 
 // Pixels of a dialog-unit rectangle (4 horizontal units = 6 px, 8 vertical units = 13 px).
@@ -58,3 +75,8 @@ QRect DluToPixels(int x, int y, int w, int h);
 
 // The template with this resource number; nullptr when there is none.
 const DialogTemplate *FindTemplate(int id);
+
+// The template with these caption rows added to those it has: each control
+// a row names takes the row's Chinese text (the template types none), and
+// the panel that shows it gives it the text of its language.
+DialogTemplate WithCaptions(DialogTemplate t, std::span<const Caption> captions = {});

@@ -12,13 +12,15 @@
 namespace mifare_template {
 
 // The serial field with the request, idle request and halt buttons, then the
-// purse group; the two panels number the last buttons and a label differently.
-void AppendSerialAndPurse(std::vector<CtlSpec> &controls, int idleRequestId, int haltId, int hexValueLabelId);
+// purse group, with their captions; the two panels number the last buttons
+// and a label differently.
+void AppendSerialAndPurse(DialogTemplate &t, int idleRequestId, int haltId, int hexValueLabelId);
 
 using ids::mifare_classic::SectorWindowIds;
 
-// The window's group at (x, y) with the given height; rows are rowPitch apart.
-void AppendSectorWindow(std::vector<CtlSpec> &controls, const SectorWindowIds &ids, int x, int y, int height,
+// The window's group at (x, y) with the given height, with its captions;
+// rows are rowPitch apart.
+void AppendSectorWindow(DialogTemplate &t, const SectorWindowIds &ids, int x, int y, int height,
                         int rowPitch);
 
 } // namespace mifare_template

@@ -29,29 +29,29 @@ DialogTemplate Build(int templateId, int width, int height) {
     const int deselectLeft = idleLeft - kGap - kButtonWidth;
     const int listTop = kRow[4];
     const int frameBottom = height - 6;
-    return DialogTemplate{
+    return WithCaptions(DialogTemplate{
         templateId, width, height,
         {
-            {kInfoGroup, CtlKind::GroupBox, 4, kFrameTop, width - 8, frameBottom - kFrameTop, "数据信息"},
+            {kInfoGroup, CtlKind::GroupBox, 4, kFrameTop, width - 8, frameBottom - kFrameTop, ""},
             {kProtocolA, CtlKind::Radio, width - 40, kFrameTop - 6, 12, 10, "A", kGroup},
             {kProtocolB, CtlKind::Radio, width - 26, kFrameTop - 6, 12, 10, "B"},
-            {kCommandLabel, CtlKind::Static, kMargin, kRow[0] + 2, kLabelWidth, 10, "COS命令"},
+            {kCommandLabel, CtlKind::Static, kMargin, kRow[0] + 2, kLabelWidth, 10, ""},
             {kCommand, CtlKind::HexEdit, kFieldLeft, kRow[0], pickLeft - kGap - kFieldLeft, kRowHeight, ""},
             {kPickCommand, CtlKind::Button, pickLeft, kRow[0], kRowHeight, kRowHeight, ""},
-            {kSend, CtlKind::Button, sendLeft, kRow[0], kButtonWidth, kRowHeight, "发送"},
+            {kSend, CtlKind::Button, sendLeft, kRow[0], kButtonWidth, kRowHeight, ""},
             {kCsnLabel, CtlKind::Static, kMargin, kRow[1] + 2, kLabelWidth, 10, "CSN"},
             {kCsn, CtlKind::HexEdit, kFieldLeft, kRow[1], 76, kRowHeight, ""},
             {kPupiLabel, CtlKind::Static, kFieldLeft + 80, kRow[1] + 2, 22, 10, "PUPI"},
             {kPupi, CtlKind::HexEdit, kFieldLeft + 104, kRow[1], 50, kRowHeight, ""},
-            {kReset, CtlKind::Button, resetLeft, kRow[1], kButtonWidth, kRowHeight, "复位"},
-            {kResetIdle, CtlKind::Button, idleLeft, kRow[1], kButtonWidth, kRowHeight, "复位.IDL"},
-            {kDeselect, CtlKind::Button, deselectLeft, kRow[1], kButtonWidth, kRowHeight, "Deselect"},
-            {kResetInfoLabel, CtlKind::Static, kMargin, kRow[2] + 2, kLabelWidth, 10, "复位信息"},
+            {kReset, CtlKind::Button, resetLeft, kRow[1], kButtonWidth, kRowHeight, ""},
+            {kResetIdle, CtlKind::Button, idleLeft, kRow[1], kButtonWidth, kRowHeight, ""},
+            {kDeselect, CtlKind::Button, deselectLeft, kRow[1], kButtonWidth, kRowHeight, ""},
+            {kResetInfoLabel, CtlKind::Static, kMargin, kRow[2] + 2, kLabelWidth, 10, ""},
             {kResetInfo, CtlKind::HexEdit, kFieldLeft, kRow[2], right - kFieldLeft, kRowHeight, ""},
-            {kResultsLabel, CtlKind::Static, kMargin, kRow[3] + 2, kLabelWidth, 10, "返回结果"},
-            {kClear, CtlKind::Button, right - kButtonWidth, kRow[3], kButtonWidth, kRowHeight, "清除结果"},
+            {kResultsLabel, CtlKind::Static, kMargin, kRow[3] + 2, kLabelWidth, 10, ""},
+            {kClear, CtlKind::Button, right - kButtonWidth, kRow[3], kButtonWidth, kRowHeight, ""},
             {kResults, CtlKind::ResultList, kMargin, listTop, right - kMargin, frameBottom - 6 - listTop, ""},
-        }};
+        }}, kCaptions);
 }
 
 } // namespace mifare_pro_template

@@ -27,36 +27,36 @@ DialogTemplate Make(int templateId, int width, int listHeight) {
     const int listTop = samTop + 86;
     const int clearTop = listTop + listHeight + 5;
     const int samH = clearTop + 16 + 8 - samTop;
-    return DialogTemplate{
+    return WithCaptions(DialogTemplate{
         templateId, width, samTop + samH + kMargin,
         {
             // DES calculator
-            {kDesGroup, CtlKind::GroupBox, kMargin, desTop, frameW, desH, "DES计算"},
-            {kKeyLabel, CtlKind::Static, kLabelX, desTop + 19, 56, 10, "密钥"},
+            {kDesGroup, CtlKind::GroupBox, kMargin, desTop, frameW, desH, ""},
+            {kKeyLabel, CtlKind::Static, kLabelX, desTop + 19, 56, 10, ""},
             {kKey1, CtlKind::HexEdit, kFieldX, desTop + 17, keyW, 14, ""},
             {kKey2, CtlKind::HexEdit, kFieldX + keyW + 6, desTop + 17, keyW, 14, ""},
-            {kDataLabel, CtlKind::Static, kLabelX, desTop + 39, 56, 10, "数据"},
+            {kDataLabel, CtlKind::Static, kLabelX, desTop + 39, 56, 10, ""},
             {kData, CtlKind::HexEdit, kFieldX, desTop + 37, fieldW, 14, ""},
-            {kEncrypt, CtlKind::Button, buttonX, desTop + 36, kButtonW, 16, "加密"},
-            {kOutputLabel, CtlKind::Static, kLabelX, desTop + 59, 56, 10, "结果"},
+            {kEncrypt, CtlKind::Button, buttonX, desTop + 36, kButtonW, 16, ""},
+            {kOutputLabel, CtlKind::Static, kLabelX, desTop + 59, 56, 10, ""},
             {kOutput, CtlKind::HexEdit, kFieldX, desTop + 57, fieldW, 14, "", kReadOnly},
-            {kDecrypt, CtlKind::Button, buttonX, desTop + 56, kButtonW, 16, "解密"},
+            {kDecrypt, CtlKind::Button, buttonX, desTop + 56, kButtonW, 16, ""},
             // SAM slot
-            {kSamGroup, CtlKind::GroupBox, kMargin, samTop, frameW, samH, "SAM卡操作"},
-            {kBaudLabel, CtlKind::Static, kLabelX, samTop + 19, 56, 10, "SAM速率"},
+            {kSamGroup, CtlKind::GroupBox, kMargin, samTop, frameW, samH, ""},
+            {kBaudLabel, CtlKind::Static, kLabelX, samTop + 19, 56, 10, ""},
             {kBaud9600, CtlKind::Radio, kFieldX, samTop + 18, 40, 12, "9600", kGroup},
             {kBaud38400, CtlKind::Radio, kFieldX + 46, samTop + 18, 44, 12, "38400"},
-            {kCommandLabel, CtlKind::Static, kLabelX, samTop + 39, 56, 10, "COS命令"},
+            {kCommandLabel, CtlKind::Static, kLabelX, samTop + 39, 56, 10, ""},
             {kCommand, CtlKind::HexEdit, kFieldX, samTop + 37, fieldW - kPickW - 2, 14, ""},
             {kPickCommand, CtlKind::Button, kFieldX + fieldW - kPickW, samTop + 37, kPickW, 14, "..."},
-            {kSend, CtlKind::Button, buttonX, samTop + 36, kButtonW, 16, "发送"},
-            {kAtrLabel, CtlKind::Static, kLabelX, samTop + 59, 56, 10, "复位信息"},
+            {kSend, CtlKind::Button, buttonX, samTop + 36, kButtonW, 16, ""},
+            {kAtrLabel, CtlKind::Static, kLabelX, samTop + 59, 56, 10, ""},
             {kAtr, CtlKind::Edit, kFieldX, samTop + 57, fieldW, 14, "", kReadOnly},
-            {kReset, CtlKind::Button, buttonX, samTop + 56, kButtonW, 16, "复位"},
-            {kResultsLabel, CtlKind::Static, kLabelX, samTop + 76, 56, 10, "返回结果"},
+            {kReset, CtlKind::Button, buttonX, samTop + 56, kButtonW, 16, ""},
+            {kResultsLabel, CtlKind::Static, kLabelX, samTop + 76, 56, 10, ""},
             {kResults, CtlKind::ResultList, kLabelX, listTop, buttonX + kButtonW - kLabelX, listHeight, ""},
-            {kClearResults, CtlKind::Button, buttonX + kButtonW - 54, clearTop, 54, 16, "清除结果"},
-        }};
+            {kClearResults, CtlKind::Button, buttonX + kButtonW - 54, clearTop, 54, 16, ""},
+        }}, kCaptions);
 }
 
 } // namespace sam_template

@@ -9,11 +9,11 @@ DialogTemplate Build() {
     using namespace mifare_template;
     using namespace ids::mifare_s50;
     DialogTemplate t{kTemplate, 490, 310, {}};
-    AppendSerialAndPurse(t.controls, kRequestIdle, kHalt, kValueHexLabel);
-    AppendSectorWindow(t.controls, kWindows[0], 248, 28, 134, 16);
-    AppendSectorWindow(t.controls, kWindows[1], 6, 170, 134, 16);
-    AppendSectorWindow(t.controls, kWindows[2], 248, 170, 134, 16);
-    return t;
+    AppendSerialAndPurse(t, kRequestIdle, kHalt, kValueHexLabel);
+    AppendSectorWindow(t, kWindows[0], 248, 28, 134, 16);
+    AppendSectorWindow(t, kWindows[1], 6, 170, 134, 16);
+    AppendSectorWindow(t, kWindows[2], 248, 170, 134, 16);
+    return WithCaptions(std::move(t));
 }
 } // namespace
 

@@ -6,12 +6,12 @@
 using namespace ids::cos_command;
 
 const DialogTemplate &Template137() {
-    static const DialogTemplate t{
+    static const DialogTemplate t = WithCaptions({
         kTemplate, 240, 170,
         {
             {kHistory, CtlKind::ResultList, 7, 7, 226, 134, ""},
-            {kClearHistory, CtlKind::Button, 112, 148, 64, 16, "清除COS命令"},
-            {kExit, CtlKind::Button, 181, 148, 52, 16, "退出"},
-        }};
+            {kClearHistory, CtlKind::Button, 112, 148, 64, 16, ""},
+            {kExit, CtlKind::Button, 181, 148, 52, 16, ""},
+        }}, kCaptions);
     return t;
 }

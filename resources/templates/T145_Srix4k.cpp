@@ -7,22 +7,22 @@
 using namespace ids::srix4k;
 
 const DialogTemplate &Template145() {
-    static const DialogTemplate t{
+    static const DialogTemplate t = WithCaptions({
         kTemplate, 520, 290,
         {
-            {kChipIdLabel, CtlKind::Static, 8, 10, 90, 10, "Chip - ID"},
+            {kChipIdLabel, CtlKind::Static, 8, 10, 90, 10, ""},
             {kChipId, CtlKind::HexEdit, 8, 22, 90, 12, ""},
-            {kRequest, CtlKind::Button, 8, 38, 90, 14, "寻卡"},
+            {kRequest, CtlKind::Button, 8, 38, 90, 14, ""},
             {kUidLabel, CtlKind::Static, 8, 60, 90, 10, "UID"},
             {kUid, CtlKind::HexEdit, 8, 72, 90, 12, ""},
-            {kReadUid, CtlKind::Button, 8, 88, 90, 14, "读取UID"},
-            {kRead, CtlKind::Button, 8, 110, 90, 14, "读卡"},
-            {kBlockLabel, CtlKind::Static, 8, 132, 90, 10, "Block"},
+            {kReadUid, CtlKind::Button, 8, 88, 90, 14, ""},
+            {kRead, CtlKind::Button, 8, 110, 90, 14, ""},
+            {kBlockLabel, CtlKind::Static, 8, 132, 90, 10, ""},
             {kBlockList, CtlKind::ComboList, 8, 144, 90, 14, ""},
-            {kWrite, CtlKind::Button, 8, 162, 90, 14, "写卡"},
-            {kLockRegLabel, CtlKind::Static, 8, 184, 90, 10, "Lock - Reg"},
+            {kWrite, CtlKind::Button, 8, 162, 90, 14, ""},
+            {kLockRegLabel, CtlKind::Static, 8, 184, 90, 10, ""},
             {kLockReg, CtlKind::HexEdit, 8, 196, 90, 12, "", kNone, 1},
-            {kLock, CtlKind::Button, 8, 212, 90, 14, "块锁定"},
-        }};
+            {kLock, CtlKind::Button, 8, 212, 90, 14, ""},
+        }}, kCaptions);
     return t;
 }

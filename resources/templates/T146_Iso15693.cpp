@@ -9,7 +9,7 @@
 using namespace ids::iso15693;
 
 const DialogTemplate &Template146() {
-    static const DialogTemplate t{
+    static const DialogTemplate t = WithCaptions({
         kTemplate, 300, 290,
         {
             {IDC_STATIC, CtlKind::GroupBox, 4, 2, 292, 284, ""},
@@ -37,24 +37,24 @@ const DialogTemplate &Template146() {
             {kStatus0 + 13, CtlKind::HexEdit, 146, 227, 18, 9, "", kNone, 1},
             {kStatus0 + 14, CtlKind::HexEdit, 146, 236, 18, 9, "", kNone, 1},
             {kStatus0 + 15, CtlKind::HexEdit, 146, 245, 18, 9, "", kNone, 1},
-            {kInventory, CtlKind::Button, 160, 12, 60, 14, "INVENTORY"},
-            {kGetInformation, CtlKind::Button, 226, 12, 64, 14, "Get Information"},
+            {kInventory, CtlKind::Button, 160, 12, 60, 14, ""},
+            {kGetInformation, CtlKind::Button, 226, 12, 64, 14, ""},
             {kDsfidLabel, CtlKind::Static, 160, 37, 30, 12, "DSFID"},
             {kDsfid, CtlKind::HexEdit, 192, 36, 24, 14, "", kNone, 1},
-            {kWriteDsfid, CtlKind::Button, 220, 36, 34, 14, "Write"},
-            {kLockDsfid, CtlKind::Button, 256, 36, 34, 14, "Lock"},
+            {kWriteDsfid, CtlKind::Button, 220, 36, 34, 14, ""},
+            {kLockDsfid, CtlKind::Button, 256, 36, 34, 14, ""},
             {kAfiLabel, CtlKind::Static, 160, 57, 30, 12, "AFI"},
             {kAfi, CtlKind::HexEdit, 192, 56, 24, 14, "", kNone, 1},
-            {kWriteAfi, CtlKind::Button, 220, 56, 34, 14, "Write"},
-            {kLockAfi, CtlKind::Button, 256, 56, 34, 14, "Lock"},
-            {kStatusLabel, CtlKind::Static, 140, 92, 34, 12, "STATUS"},
+            {kWriteAfi, CtlKind::Button, 220, 56, 34, 14, ""},
+            {kLockAfi, CtlKind::Button, 256, 56, 34, 14, ""},
+            {kStatusLabel, CtlKind::Static, 140, 92, 34, 12, ""},
             {kMemoryView, CtlKind::HexView, 40, 108, 100, 150, ""},
             {kPageScroll, CtlKind::ScrollBar, 168, 108, 10, 150, ""},
-            {kBlockLabel, CtlKind::Static, 190, 110, 30, 12, "BLOCK"},
+            {kBlockLabel, CtlKind::Static, 190, 110, 30, 12, ""},
             {kBlockList, CtlKind::ComboList, 222, 108, 40, 14, ""},
-            {kRead, CtlKind::Button, 190, 180, 60, 14, "Read"},
-            {kWrite, CtlKind::Button, 190, 200, 60, 14, "Write"},
-            {kLock, CtlKind::Button, 190, 220, 60, 14, "Lock"},
-        }};
+            {kRead, CtlKind::Button, 190, 180, 60, 14, ""},
+            {kWrite, CtlKind::Button, 190, 200, 60, 14, ""},
+            {kLock, CtlKind::Button, 190, 220, 60, 14, ""},
+        }}, kCaptions);
     return t;
 }

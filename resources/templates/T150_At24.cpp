@@ -7,13 +7,13 @@
 using namespace ids::at24;
 
 const DialogTemplate &Template150() {
-    static const DialogTemplate t{
+    static const DialogTemplate t = WithCaptions({
         kTemplate, 460, 250,
         {
             {kHexView, CtlKind::HexView, 60, 20, 270, 180, "", kBold},
             {kPageBar, CtlKind::ScrollBar, 332, 20, 10, 180, ""},
-            {kReadCard, CtlKind::Button, 60, 210, 60, 16, "读卡"},
-            {kWriteCard, CtlKind::Button, 130, 210, 60, 16, "写卡"},
-        }};
+            {kReadCard, CtlKind::Button, 60, 210, 60, 16, ""},
+            {kWriteCard, CtlKind::Button, 130, 210, 60, 16, ""},
+        }}, kCaptions);
     return t;
 }

@@ -10,7 +10,7 @@
 using namespace ids::srf55vp;
 
 const DialogTemplate &Template156() {
-    static const DialogTemplate t{
+    static const DialogTemplate t = WithCaptions({
         kTemplate, 300, 260,
         {
             {IDC_STATIC, CtlKind::GroupBox, 4, 2, 292, 254, ""},
@@ -38,11 +38,11 @@ const DialogTemplate &Template156() {
             {kByteColumn[13], CtlKind::HexEdit, 222, 213, 18, 9, "", kNone, 1},
             {kByteColumn[14], CtlKind::HexEdit, 222, 222, 18, 9, "", kNone, 1},
             {kByteColumn[15], CtlKind::HexEdit, 222, 231, 18, 9, "", kNone, 1},
-            {kInventory, CtlKind::Button, 176, 12, 60, 14, "INVENTORY"},
-            {kRead, CtlKind::Button, 176, 30, 60, 14, "Read"},
-            {kWrite, CtlKind::Button, 176, 48, 60, 14, "Write"},
+            {kInventory, CtlKind::Button, 176, 12, 60, 14, ""},
+            {kRead, CtlKind::Button, 176, 30, 60, 14, ""},
+            {kWrite, CtlKind::Button, 176, 48, 60, 14, ""},
             {kMemoryView, CtlKind::HexView, 40, 94, 170, 150, ""},
             {kPageScroll, CtlKind::ScrollBar, 242, 94, 10, 150, ""},
-        }};
+        }}, kCaptions);
     return t;
 }

@@ -10,10 +10,10 @@ DialogTemplate Build() {
     using namespace mifare_template;
     using namespace ids::mifare_s70;
     DialogTemplate t{kTemplate, 490, 344, {}};
-    AppendSerialAndPurse(t.controls, kRequestIdle, kHalt, kValueHexLabel);
-    AppendSectorWindow(t.controls, kSmallWindow, 6, 170, 134, 16);
-    AppendSectorWindow(t.controls, kLargeWindow, 248, 28, 310, 15);
-    return t;
+    AppendSerialAndPurse(t, kRequestIdle, kHalt, kValueHexLabel);
+    AppendSectorWindow(t, kSmallWindow, 6, 170, 134, 16);
+    AppendSectorWindow(t, kLargeWindow, 248, 28, 310, 15);
+    return WithCaptions(std::move(t));
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 #include "app/CTolvaneApp.h"
 #include "ui/main/AutoAnswerHost.h"
 #include "ui/main/QuitAfterFirstPaint.h"
-#include "ui/main/PanelTable.h"
+#include "ui/main/CardCatalog.h"
 #include "ui/settings/CBackgroundDlg.h"
 #include "ui/shell/CMainFrame.h"
 
@@ -27,6 +27,7 @@ int main(int argc, char *argv[]) {
     UseInterfaceFont();
     AutoAnswerHost autoAnswer;
 
+    UseCardCatalog(TolvaneCards());
     CTolvaneApp tolvane;
     std::unique_ptr<CMainFrame> frame;
     QuitAfterFirstPaint *quitAfterShow = nullptr;

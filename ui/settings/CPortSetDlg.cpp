@@ -36,7 +36,6 @@ const char *const kDateFormats[2] = {"yyyy年M月d日", "ddd, MMM d, yyyy"};
 CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
 
 void CPortSetDlg::OnInitDialog() {
-    ApplyCaptions();
     FillLists();
     CheckDlgButton(kAntennaOn, true);
     CreateClockPickers();
@@ -46,9 +45,6 @@ void CPortSetDlg::OnInitDialog() {
     SetScrollHeight(height());
 }
 
-void CPortSetDlg::ApplyCaptions() {
-    for (int row = 0; row < kCaptionRows; ++row) ApplyCaption(kCaptions, kCaptionRows, row, {kCaptionIds[row]});
-}
 
 void CPortSetDlg::FillLists() {
     const Settings &settings = TheSettings();

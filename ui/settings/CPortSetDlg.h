@@ -26,7 +26,6 @@ protected:
     void OnSelChange(int id) override;
 
 private:
-    void ApplyCaptions();
     void FillLists();
     void CreateClockPickers();
     void MakeSupportBoxesDisplayOnly();

@@ -45,7 +45,7 @@ CCardPanel::~CCardPanel() = default;
 
 bool CCardPanel::Create() {
     const DialogTemplate *tpl = m_template;
-    if (!tpl) return false;
+    if (!tpl || !ServesItsCard()) return false;
     resize(DluToPixels(0, 0, tpl->w, tpl->h).size());
     QButtonGroup *radioGroup = nullptr;
     CtlKind previous = CtlKind::Static;
@@ -59,6 +59,7 @@ bool CCardPanel::Create() {
         }
         previous = spec.kind;
     }
+    ::ApplyCaptions(*tpl, Language(), m_controls);
     OnInitDialog();
     return true;
 }
@@ -143,14 +144,7 @@ QString CCardPanel::GetDlgItemText(int id) const {
     return QString();
 }
 
-void CCardPanel::SetDlgItemText(int id, const QString &text) {
-    QWidget *w = GetDlgItem(id);
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(text);
-    else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(text);
-    else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(text);
-    else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) m->setPlainText(text);
-}
+void CCardPanel::SetDlgItemText(int id, const QString &text) { SetControlText(GetDlgItem(id), text); }
 
 bool CCardPanel::IsChecked(int id) const {
     auto *b = Item<QAbstractButton>(id);
@@ -203,10 +197,12 @@ void CCardPanel::SelectIndex(int id, int index) {
     if (QComboBox *c = Combo(id)) c->setCurrentIndex(index);
 }
 
-void CCardPanel::ApplyCaption(const char *const *table, int n, int slot, std::initializer_list<int> ids) {
-    const QString text = QString::fromUtf8(table[n * g_nLanguage + slot]);
-    for (int id : ids) SetDlgItemText(id, text);
+uint32_t CCardPanel::Language() const { return g_nLanguage; }
+
+void CCardPanel::ApplyCaption(const Caption &caption) {
+    SetDlgItemText(caption.id, QString::fromUtf8(CaptionText(caption, Language())));
 }
+
 
 void CCardPanel::MakeGroupFrame(int groupBoxId) {
     CGroupFrame frame;

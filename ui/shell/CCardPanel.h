@@ -30,8 +30,10 @@ public:
     explicit CCardPanel(const DialogTemplate *dialogTemplate, QWidget *parent = nullptr);
     ~CCardPanel() override;
 
-    // Builds the controls of the template, then runs OnInitDialog.
-    // False when the template does not exist.
+    // Builds the controls of the template, gives them their captions, then
+    // runs OnInitDialog.
+    // False when the template does not exist or the panel does not serve
+    // the card it was made for: then it has built nothing.
     bool Create();
 
     int TemplateId() const { return m_templateId; }
@@ -62,9 +64,12 @@ public:
     int SelectedIndex(int id) const;
     void SelectIndex(int id, int index);
 
-    // Caption table: texts of language 0 then language 1, n each; sets the
-    // caption of every id listed for slot k to entry n * g_nLanguage + k.
-    void ApplyCaption(const char *const *table, int n, int slot, std::initializer_list<int> ids);
+    // Sets the caption's control to its text in the panel's language. Create
+    // does this for every caption row of the template; a panel calls it for
+    // a caption that depends on more than the template (the card type).
+    void ApplyCaption(const Caption &caption);
+    // The language the panel speaks: 0 Chinese, 1 English.
+    uint32_t Language() const;
 
     // Turns a group box into a drawn frame: takes its caption and rectangle,
     // hides the box; the frame is drawn on every paint.
@@ -93,6 +98,9 @@ protected:
     // Whether the panel tiles the background picture (default true).
     void SetTileBackground(bool tile) { m_bTileBackground = tile; }
 
+    // Whether the panel serves the card it was made for (a panel that takes
+    // a card code refuses one it does not know); default true.
+    virtual bool ServesItsCard() const { return true; }
     virtual void OnInitDialog() {}
     virtual void OnCommand(int id) { Q_UNUSED(id); }        // button, check box, radio clicked
     virtual void OnSelChange(int id) { Q_UNUSED(id); }      // drop-down or list selection changed

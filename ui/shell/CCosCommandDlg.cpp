@@ -14,7 +14,7 @@ using namespace ids::cos_command;
 
 CCosCommandDlg::CCosCommandDlg(CCommandHistory &history, QWidget *owner)
     : TemplateDialog(kTemplate, owner), m_history(history) {
-    ApplyCaptions();
+    setWindowTitle(QString::fromUtf8(CaptionText(kTitleCaption, g_nLanguage)));
     FillList();
     if (auto *clear = Item<QPushButton>(kClearHistory))
         connect(clear, &QPushButton::clicked, this, &CCosCommandDlg::OnClearHistory);
@@ -34,12 +34,7 @@ void CCosCommandDlg::Click(int id) {
     if (auto *b = Item<QPushButton>(id)) b->click();
 }
 
-void CCosCommandDlg::ApplyCaptions() {
-    const auto text = [](int slot) { return QString::fromUtf8(kCaptions[kCaptionCount * g_nLanguage + slot]); };
-    setWindowTitle(text(kCapTitle));
-    if (auto *b = Item<QPushButton>(kClearHistory)) b->setText(text(kCapClearHistory));
-    if (auto *b = Item<QPushButton>(kExit)) b->setText(text(kCapExit));
-}
+
 
 // The list's rows are 18 pixels high by its own drawing; it gets the
 // entries in the order they were sent.

@@ -30,7 +30,6 @@ signals:
     void CommandPicked(const QString &text);
 
 private:
-    void ApplyCaptions();
     void FillList();
     void OnClearHistory();
     void OnCommandPicked(const QString &text);

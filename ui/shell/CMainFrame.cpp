@@ -13,6 +13,7 @@
 #include "ui/shell/CStatusPanelBar.h"
 #include "ui/shell/CTolvaneView.h"
 #include "ui/shell/CardTypes.h"
+#include "ui/shell/DeviceOp.h"
 #include "ui/shell/MenuResource.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/StatusWords.h"
@@ -55,8 +56,6 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreateMenus() {
     BuildMenuBar(menuBar(), LoadMenuResource(MenuOfLanguage(static_cast<int>(g_nLanguage))));
     RemoveTestItem(menuBar());
-    if (QAction *cardMenu = menuBar()->actions().value(1); cardMenu && cardMenu->menu())
-        PruneCardMenu(cardMenu->menu());
     for (QAction *top : menuBar()->actions())
         if (QMenu *menu = top->menu()) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     ConnectCommands(menuBar());
@@ -160,7 +159,7 @@ void CMainFrame::OnCommand(int command) {
 QAction *CMainFrame::FindCommand(int command) const { return FindMenuCommand(menuBar(), command); }
 
 void CMainFrame::SetTitle() {
-    setWindowTitle(GetAppInfo(kAppSoftwareName) + kTitleSeparator + CardTypeName(CurrentCard()));
+    setWindowTitle(GetAppInfo(kAppSoftwareName) + kTitleSeparator + CardTypeName(CurrentCard(), g_nLanguage));
 }
 
 // Only the current card entry is checkable, so the others show no empty box.
@@ -219,8 +218,11 @@ bool CMainFrame::SettlePortState(int status, MsgId failMessage) {
 void CMainFrame::ConnectAtStartup() {
     CConnectSplash splash;
     splash.ShowNow();
+    // The port owner calls rf_init_com; the start-up's log lists it, and a
+    // failure is reported as the port not open.
+    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLogAndHint);
     const int status = OpenPort();
-    AddLogLine(QStringLiteral("rf_init_com"), status);
+    op.record<&CReaderDriver::rf_init_com>(status, CallLog::LogOnly);
     SettlePortState(status, MsgId::PortNotOpen);
 }
 
@@ -287,7 +289,7 @@ void CMainFrame::SetBaudText(int bitsPerSecond) {
 }
 
 void CMainFrame::SetCardTypeText(int code) {
-    m_statusBar->SetValueText(CStatusPanelBar::kCardTypeValue, CardTypeName(code));
+    m_statusBar->SetValueText(CStatusPanelBar::kCardTypeValue, CardTypeName(code, g_nLanguage));
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {

@@ -85,3 +85,17 @@ QWidget *BuildControl(const CtlSpec &spec, QWidget *parent) {
     if (spec.id != IDC_STATIC) w->setObjectName(QString::number(spec.id));
     return w;
 }
+
+void SetControlText(QWidget *w, const QString &text) {
+    if (auto *e = qobject_cast<QLineEdit *>(w)) e->setText(text);
+    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(text);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) m->setPlainText(text);
+}
+
+void ApplyCaptions(const DialogTemplate &t, uint32_t language, const std::map<int, QWidget *> &controls) {
+    for (const Caption &caption : t.captions)
+        if (auto it = controls.find(caption.id); it != controls.end())
+            SetControlText(it->second, QString::fromUtf8(CaptionText(caption, language)));
+}

@@ -6,6 +6,11 @@
 
 #include "resources/templates/DialogTemplate.h"
 
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
 class QWidget;
 
 // The Qt property that carries a control's id.
@@ -14,3 +19,11 @@ inline constexpr const char *kCtlIdProperty = "ctlId";
 // Builds the control as a child of parent. A kind the builder does not know
 // is a broken template: it throws std::invalid_argument rather than guess.
 QWidget *BuildControl(const CtlSpec &spec, QWidget *parent);
+
+// Sets what a control shows as its text: a field's contents, a label's,
+// button's or group's caption.
+void SetControlText(QWidget *control, const QString &text);
+
+// Gives every control the template's caption rows name its text in the
+// language (0 Chinese, 1 English): the one place captions are applied.
+void ApplyCaptions(const DialogTemplate &t, uint32_t language, const std::map<int, QWidget *> &controls);

@@ -4,7 +4,7 @@
 #include "ui/shell/Reporting.h"
 
 DeviceOp::DeviceOp(PortCheck check, LogStart log) : m_started(true) {
-    ClearHint();
+    if (log != KeepLogAndHint) ClearHint();
     if (log == ClearLogFirst) ClearLog();
     if (check == CheckPort && !ThePort().IsOpen()) {
         ReportErrorText(Msg(MsgId::PortNotOpen));

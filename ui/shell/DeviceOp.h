@@ -34,10 +34,12 @@ inline constexpr int kDev = 0;
 class DeviceOp {
 public:
     enum PortCheck { CheckPort, NoPortCheck };
-    enum LogStart { ClearLogFirst, KeepLog };
+    enum LogStart { ClearLogFirst, KeepLog, KeepLogAndHint };
     // Clears the hint and the log (unless KeepLog: the operation's lines
-    // follow those of the one before); with CheckPort, reports M5 and
-    // refuses when the port is closed.
+    // follow those of the one before; KeepLogAndHint: both stay as they are
+    // until the operation has something to say, as for a computation of the
+    // library on this computer or the start-up's connect);
+    // with CheckPort, reports M5 and refuses when the port is closed.
     explicit DeviceOp(PortCheck check = CheckPort, LogStart log = ClearLogFirst);
     // Reports a LogOnly failure that nothing was reported after.
     ~DeviceOp();
@@ -66,6 +68,21 @@ public:
         static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
         const int status = (TheDriver().*Entry)(std::forward<Args>(args)...);
         return check(kDriverEntryName<Entry>, status, CallLog::Always, &reportName);
+    }
+
+    // Calls the entry and gives its status back, logging and reporting
+    // nothing: for a call whose outcome also depends on what it answered;
+    // record then logs and checks what the call came to.
+    template <auto Entry, class... Args>
+    int status(Args &&...args) {
+        static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
+        return (TheDriver().*Entry)(std::forward<Args>(args)...);
+    }
+    // Whether the driver library has the entry (the optional ones may be missing).
+    template <auto Entry>
+    bool has() const {
+        static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
+        return (TheDriver().*Entry) != nullptr;
     }
 
     // Logs and checks, as call does, the status of an entry that another

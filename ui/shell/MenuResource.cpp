@@ -31,39 +31,47 @@ MenuNode Popup(const char *label, std::vector<MenuNode> children) {
 
 MenuNode CardEntry(int code, const MenuTexts &t) {
     const CardType *type = FindCardType(code);
-    return Command(code == 12 ? t.cpuCard : type->menuLabel, type->command);
+    return Command(code == Code(CardCode::CpuCard) ? t.cpuCard : type->menuLabel, type->command);
 }
 
-std::vector<MenuNode> CardEntries(std::span<const CardMenuFlag> group, const MenuTexts &t) {
+std::vector<MenuNode> CardEntries(MenuGroup group, const MenuTexts &t) {
     std::vector<MenuNode> out;
-    for (const CardMenuFlag &f : group) out.push_back(CardEntry(f.code, t));
+    for (int code : CardMenuCodes(group)) out.push_back(CardEntry(code, t));
     return out;
 }
 
-// ISO7816 holds AT88SC1608 and the CPU card, a separator, then the AT24C entries.
+// ISO7816 holds AT88SC1608 and the CPU card, a separator, then the AT24C
+// entries; a part with no rows, and its separator, are left out.
 std::vector<MenuNode> Iso7816Entries(const MenuTexts &t) {
-    std::vector<MenuNode> out = CardEntries(CardMenuIso7816(), t);
-    out.push_back(Separator());
-    for (MenuNode &n : CardEntries(CardMenuAt24(), t)) out.push_back(std::move(n));
+    std::vector<MenuNode> out = CardEntries(MenuGroup::Iso7816, t);
+    std::vector<MenuNode> at24 = CardEntries(MenuGroup::At24, t);
+    if (!out.empty() && !at24.empty()) out.push_back(Separator());
+    for (MenuNode &n : at24) out.push_back(std::move(n));
     return out;
+}
+
+// A group with no rows has no popup.
+void AddGroup(std::vector<MenuNode> &menu, const char *label, std::vector<MenuNode> entries) {
+    if (!entries.empty()) menu.push_back(Popup(label, std::move(entries)));
 }
 
 MenuNode CardMenu(const MenuTexts &t) {
-    return Popup(t.chooseCard, {
-        Popup("ISO14443A", CardEntries(CardMenuIso14443A(), t)),
-        Popup("ISO14443B", CardEntries(CardMenuIso14443B(), t)),
-        Popup("ISO15693", CardEntries(CardMenuIso15693(), t)),
-        Popup("ISO7816", Iso7816Entries(t)),
-        CardEntry(CardMenuSam().code, t),
-    });
+    std::vector<MenuNode> groups;
+    AddGroup(groups, "ISO14443A", CardEntries(MenuGroup::Iso14443A, t));
+    AddGroup(groups, "ISO14443B", CardEntries(MenuGroup::Iso14443B, t));
+    AddGroup(groups, "ISO15693", CardEntries(MenuGroup::Iso15693, t));
+    AddGroup(groups, "ISO7816", Iso7816Entries(t));
+    for (int code : CardMenuCodes(MenuGroup::Sam)) groups.push_back(CardEntry(code, t));
+    return Popup(t.chooseCard, std::move(groups));
 }
 
 MenuNode MainMenu(const MenuTexts &t) {
+    const int testPanel = CommandOfCardCode(Code(CardCode::Test));
     return {QString(), 0, {
         Popup(t.file, {Command(t.exit, menucmd::kExit)}),
         CardMenu(t),
-        Command(t.test, CommandOfCardCode(25)),
-        Popup(t.set, {Command(t.portSet, menucmd::kPortSet), Command(t.testPanel, CommandOfCardCode(25)),
+        Command(t.test, testPanel),
+        Popup(t.set, {Command(t.portSet, menucmd::kPortSet), Command(t.testPanel, testPanel),
                       Separator(),
                       Command(t.disconnect, menucmd::kDisconnect), Command(t.connect, menucmd::kConnect),
                       Separator(), Command(t.setBackground, menucmd::kSetBackground),
@@ -108,23 +116,6 @@ void DeleteAt(QWidget *owner, int position) {
     if (position >= 0 && position < items.size()) DeleteItem(owner, items[position]);
 }
 
-// Deletes the entry with this command wherever it lies under the menu.
-void DeleteCommand(QMenu *menu, int command) {
-    for (QAction *a : menu->actions()) {
-        if (a->menu()) DeleteCommand(a->menu(), command);
-        else if (a->data().isValid() && a->data().toInt() == command) DeleteItem(menu, a);
-    }
-}
-
-QMenu *PopupAt(QMenu *menu, int position) {
-    const QList<QAction *> items = menu->actions();
-    return position < items.size() ? items[position]->menu() : nullptr;
-}
-
-void DeleteUnoffered(QMenu *menu, std::span<const CardMenuFlag> group) {
-    for (const CardMenuFlag &f : group)
-        if (!f.offered) DeleteCommand(menu, CommandOfCardCode(f.code));
-}
 } // namespace
 
 MenuNode LoadMenuResource(int id) {
@@ -151,24 +142,3 @@ QAction *FindMenuCommand(QWidget *menuOrBar, int command) {
 }
 
 void RemoveTestItem(QMenuBar *bar) { DeleteAt(bar, 2); }
-
-void PruneCardMenu(QMenu *cardMenu) {
-    if (QMenu *group = PopupAt(cardMenu, 0)) DeleteUnoffered(group, CardMenuIso14443A());
-    if (QMenu *group = PopupAt(cardMenu, 1)) DeleteUnoffered(group, CardMenuIso14443B());
-    if (QMenu *group = PopupAt(cardMenu, 2)) DeleteUnoffered(group, CardMenuIso15693());
-    if (QMenu *group = PopupAt(cardMenu, 3)) {
-        DeleteUnoffered(group, CardMenuIso7816());
-        DeleteUnoffered(group, CardMenuAt24());
-    }
-    if (!CardMenuSam().offered) DeleteAt(cardMenu, 4);
-
-    if (!AnyOffered(CardMenuAt24())) {
-        QMenu *iso7816 = PopupAt(cardMenu, 3);
-        if (iso7816 && iso7816->actions().size() > 1) DeleteAt(iso7816, int(iso7816->actions().size()) - 1);
-        else DeleteAt(cardMenu, 3);
-    }
-    // Highest position first, so that the lower positions stay valid.
-    if (!AnyOffered(CardMenuIso15693())) DeleteAt(cardMenu, 2);
-    if (!AnyOffered(CardMenuIso14443B())) DeleteAt(cardMenu, 1);
-    if (!AnyOffered(CardMenuIso14443A())) DeleteAt(cardMenu, 0);
-}

@@ -53,6 +53,4 @@ QAction *FindMenuCommand(QWidget *menuOrBar, int command);
 // The top-level item at position 2 ("test") goes: the test panel is offered
 // under the Set menu instead.
 void RemoveTestItem(QMenuBar *bar);
-// Removes the card menu entries the card menu table does not offer, then
-// the separator or popups left with nothing to offer.
-void PruneCardMenu(QMenu *cardMenu);
+

@@ -1,5 +1,6 @@
 #include "ui/shell/TemplateDialog.h"
 
+#include "app/Settings.h"
 #include "resources/templates/DialogTemplate.h"
 #include "ui/shell/ControlBuilder.h"
 
@@ -25,6 +26,7 @@ void TemplateDialog::Build(const DialogTemplate &t) {
         if (auto *b = qobject_cast<QPushButton *>(w)) ConnectButton(b, spec.id);
         if (spec.id != IDC_STATIC) m_controls[spec.id] = w;
     }
+    ApplyCaptions(t, g_nLanguage, m_controls);
 }
 
 // Button 1 is OK (the default) and button 2 Cancel.

@@ -4,7 +4,6 @@
 // the controls from here.
 #pragma once
 
-#include <iterator>
 #include <vector>
 
 namespace ids::mifare_classic {
@@ -39,23 +38,5 @@ struct SectorWindowIds {
     int read, write;
 };
 
-// Caption slots: entry k of each language's half of kCaptions.
-enum CaptionSlot : int {
-    kCapPurse, kCapWindow, kCapRequest, kCapSector, kCapBlock, kCapKeyA, kCapKeyB, kCapKey, kCapValueDec,
-    kCapInitialize, kCapIncrement, kCapDecrement, kCapBalance, kCapRead, kCapWrite, kCapValueHex,
-    kCapRequestIdle, kCapHalt,
-    kCaptionCount
-};
-
-inline constexpr const char *kCaptions[] = {
-    // language 0
-    "钱包功能", "操作窗口", "寻卡.ALL", "扇区号", "块号", "A 密钥", "B 密钥", "密钥", "金额(十进制)",
-    "初始化", "充值", "扣款", "读余额", "读卡", "写卡", "金额(十六进制)", "寻卡.IDL", "休眠",
-    // language 1
-    "Purse Function", "Operation Window", "Request", "Sector", "Block", "KeyA", "KeyB", "Key",
-    "Value(Dec)", "Initialize", "Increment", "Decrement", "Balance", "Read Sector", "Write Block",
-    "Value(Hex)", "ReqIDL", "Halt",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
 
 } // namespace ids::mifare_classic

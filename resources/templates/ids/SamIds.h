@@ -4,7 +4,7 @@
 // Send, Reset and the answer to reset, the response list and Clear).
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::sam {
 
@@ -40,24 +40,22 @@ inline constexpr int kResultsLabel = 1223;
 inline constexpr int kResults = 1074;
 inline constexpr int kClearResults = 1068;
 
-enum CaptionSlot : int {
-    kCapDesGroup, kCapKeyLabel, kCapDataLabel, kCapOutputLabel, kCapEncrypt, kCapDecrypt, kCapSamGroup,
-    kCapBaudLabel, kCapCommandLabel, kCapSend, kCapReset, kCapAtrLabel, kCapResultsLabel, kCapClearResults,
-    kCaptionCount
-};
-
-inline constexpr const char *kCaptions[] = {
-    "DES计算", "密钥", "数据", "结果", "加密", "解密", "SAM卡操作",
-    "SAM速率", "COS命令", "发送", "复位", "复位信息", "返回结果", "清除结果",
-    "DES", "Key", "InPut", "OutPut", "Encrypt", "Decrypt", "SAM Card",
-    "SAM Baud", "COS Command", "Send", "Reset", "RstInfo", "Answer", "Clear",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-// The control each caption slot names.
-inline constexpr int kCaptionIds[kCaptionCount] = {
-    kDesGroup, kKeyLabel, kDataLabel, kOutputLabel, kEncrypt, kDecrypt, kSamGroup,
-    kBaudLabel, kCommandLabel, kSend, kReset, kAtrLabel, kResultsLabel, kClearResults,
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kDesGroup, "DES计算", "DES"},
+    {kKeyLabel, "密钥", "Key"},
+    {kDataLabel, "数据", "InPut"},
+    {kOutputLabel, "结果", "OutPut"},
+    {kEncrypt, "加密", "Encrypt"},
+    {kDecrypt, "解密", "Decrypt"},
+    {kSamGroup, "SAM卡操作", "SAM Card"},
+    {kBaudLabel, "SAM速率", "SAM Baud"},
+    {kCommandLabel, "COS命令", "COS Command"},
+    {kSend, "发送", "Send"},
+    {kReset, "复位", "Reset"},
+    {kAtrLabel, "复位信息", "RstInfo"},
+    {kResultsLabel, "返回结果", "Answer"},
+    {kClearResults, "清除结果", "Clear"},
 };
 
 } // namespace ids::sam

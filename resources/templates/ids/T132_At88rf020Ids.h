@@ -4,7 +4,7 @@
 // write, and the fields of the 32 pages of 8 bytes.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::at88rf020 {
 
@@ -51,33 +51,20 @@ inline constexpr int kSignatureSize = 6;
 constexpr int PageField(int page) { return 1203 + page; }
 static_assert(PageField(3) == 1206 && PageField(31) == 1234);
 
-enum CaptionSlot : int {
-    kCapReqB,
-    kCapCheck,
-    kCapLock,
-    kCapCount,
-    kCapReadCard,
-    kCapWriteCard,
-    kCapDeselect,
-    kCapPupiLabel,
-    kCapPasswordLabel,
-    kCapLockLabel,
-    kCapSignatureLabel,
-    kCapPageLabel,
-    kCaptionCount
-};
-
-inline constexpr const char *kCaptions[] = {
-    "寻卡", "验证", "LOCK", "记数", "读卡", "写卡", "DESELECT",
-    "PUPI", "密码", "LOCK", "签名", "页地址",
-    "ReqB", "Check", "Lock", "Count", "Read Card", "Write Card", "Deselect",
-    "PUPI", "Password", "Lock", "Signature", "Page",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-inline constexpr int kCaptionIds[kCaptionCount] = {
-    kReqB, kCheck, kLock, kCount, kReadCard, kWriteCard, kDeselect,
-    kPupiLabel, kPasswordLabel, kLockLabel, kSignatureLabel, kPageLabel,
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kReqB, "寻卡", "ReqB"},
+    {kCheck, "验证", "Check"},
+    {kLock, "锁定", "Lock"},
+    {kCount, "记数", "Count"},
+    {kReadCard, "读卡", "Read Card"},
+    {kWriteCard, "写卡", "Write Card"},
+    {kDeselect, "取消选择", "Deselect"},
+    {kPupiLabel, "PUPI", "PUPI"},
+    {kPasswordLabel, "密码", "Password"},
+    {kLockLabel, "锁定", "Lock"},
+    {kSignatureLabel, "签名", "Signature"},
+    {kPageLabel, "页地址", "Page"},
 };
 
 } // namespace ids::at88rf020

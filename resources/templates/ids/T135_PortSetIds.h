@@ -3,7 +3,7 @@
 // antenna, clock and the supported card families.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::port_set {
 
@@ -57,20 +57,32 @@ inline constexpr int kSupportCardCount = 14;
 inline constexpr int kFirstGroup = kPortGroup;
 inline constexpr int kLastGroup = kSupportGroup;
 
-// Row k of each language names the control kCaptionIds[k].
-inline constexpr int kCaptionRows = 24;
-inline constexpr const char *kCaptions[2 * kCaptionRows] = {
-    "端口设置", "端口值", "波特率", "连接", "产品信息", "产品序号", "DLL版本", "读取",
-    "设置指示灯颜色", "颜色", "执行", "设备标记", "读取", "写入", "设置蜂鸣时间", "执行",
-    "设置天线状态", "开", "关", "执行", "时钟操作", "读取", "设置", "可支持的卡",
-    "Port Setting", "Port", "Baud", "Connect", "Information", "Model", "DLL Ver", "Get",
-    "Light", "Color", "Send", "Icdeve", "Read", "Write", "Beep", "Send",
-    "Antenna", "On", "Off", "Send", "RTC", "Read", "Write", "Support Card",
-};
-inline constexpr int kCaptionIds[kCaptionRows] = {
-    kPortGroup,  kPortLabel,  kBaudLabel,   kConnect,    kInfoGroup,    kModelLabel, kLibVersionLabel, kGetInfo,
-    kLightGroup, kLightColourLabel, kLight, kMarkGroup,  kReadMark,     kWriteMark,  kBeepGroup,       kBeep,
-    kAntennaGroup, kAntennaOn, kAntennaOff, kAntenna,    kClockGroup,   kReadClock,  kWriteClock,      kSupportGroup,
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kPortGroup, "端口设置", "Port Setting"},
+    {kPortLabel, "端口值", "Port"},
+    {kBaudLabel, "波特率", "Baud"},
+    {kConnect, "连接", "Connect"},
+    {kInfoGroup, "产品信息", "Information"},
+    {kModelLabel, "产品序号", "Model"},
+    {kLibVersionLabel, "DLL版本", "DLL Ver"},
+    {kGetInfo, "读取", "Get"},
+    {kLightGroup, "设置指示灯颜色", "Light"},
+    {kLightColourLabel, "颜色", "Color"},
+    {kLight, "执行", "Send"},
+    {kMarkGroup, "设备标记", "Icdeve"},
+    {kReadMark, "读取", "Read"},
+    {kWriteMark, "写入", "Write"},
+    {kBeepGroup, "设置蜂鸣时间", "Beep"},
+    {kBeep, "执行", "Send"},
+    {kAntennaGroup, "设置天线状态", "Antenna"},
+    {kAntennaOn, "开", "On"},
+    {kAntennaOff, "关", "Off"},
+    {kAntenna, "执行", "Send"},
+    {kClockGroup, "时钟操作", "RTC"},
+    {kReadClock, "读取", "Read"},
+    {kWriteClock, "设置", "Write"},
+    {kSupportGroup, "可支持的卡", "Support Card"},
 };
 
 } // namespace ids::port_set

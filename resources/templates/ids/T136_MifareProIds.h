@@ -4,7 +4,7 @@
 // CSN or PUPI and the reset information, and the result list.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::mifare_pro {
 
@@ -32,22 +32,19 @@ inline constexpr int kCommandLabel = 1218;
 inline constexpr int kResetInfoLabel = 1157;
 inline constexpr int kResultsLabel = 1219;
 
-enum CaptionSlot : int {
-    kCapCommand, kCapSend, kCapReset, kCapGroup, kCapResetInfo, kCapAnswer, kCapClear, kCapResetIdle,
-    kCapDeselect, kCapResetAll,
-    kCaptionCount
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kCommandLabel, "COS命令", "Command"},
+    {kSend, "发送", "Send"},
+    {kReset, "复位", "Reset"},
+    {kInfoGroup, "数据信息", "Information"},
+    {kResetInfoLabel, "复位信息", "RstInfo"},
+    {kResultsLabel, "返回结果", "Answer"},
+    {kClear, "清除结果", "Clear"},
+    {kResetIdle, "复位.IDL", "RstIDL"},
+    {kDeselect, "取消选择", "Deselect"},
 };
-
-inline constexpr const char *kCaptions[] = {
-    "COS命令", "发送", "复位", "数据信息", "复位信息", "返回结果", "清除结果", "复位.IDL", "Deselect", "复位.ALL",
-    "Command", "Send", "Reset", "Information", "RstInfo", "Answer", "Clear", "RstIDL", "Deselect", "RstAll",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-// The control each caption slot names; Reset takes kCapResetAll instead of
-// kCapReset on the Mifare Pro(X).
-inline constexpr int kCaptionIds[kCaptionCount] = {kCommandLabel, kSend,       kReset,       kInfoGroup,
-                                                   kResetInfoLabel, kResultsLabel, kClear, kResetIdle,
-                                                   kDeselect,     kReset};
+// Reset's caption on the Mifare Pro(X), which also offers the idle reset.
+inline constexpr Caption kResetAllCaption{kReset, "复位.ALL", "RstAll"};
 
 } // namespace ids::mifare_pro

@@ -2,7 +2,7 @@
 // of commands sent before, the button that forgets them and the exit button.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::cos_command {
 
@@ -13,12 +13,11 @@ inline constexpr int kClearHistory = 1066;
 inline constexpr int kExit = 1063;
 
 // The dialog's title is slot 0; the other slots name a control.
-enum CaptionSlot : int { kCapTitle, kCapClearHistory, kCapExit, kCaptionCount };
-
-inline constexpr const char *kCaptions[] = {
-    "COS命令", "清除COS命令", "退出",
-    "COS Command", "Clear", "Exit",
+// The captions of the buttons, and the dialog's title, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kClearHistory, "清除COS命令", "Clear"},
+    {kExit, "退出", "Exit"},
 };
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
+inline constexpr Caption kTitleCaption{0, "COS命令", "COS Command"};
 
 } // namespace ids::cos_command

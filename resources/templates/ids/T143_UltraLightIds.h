@@ -3,7 +3,7 @@
 // and the Read and Write buttons.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::ultralight {
 
@@ -29,20 +29,35 @@ inline constexpr int kWritePage = 1081;
 // The field of a whole page (page 2 has two, see kPage2Low and kPage2High).
 constexpr int PageField(int page) { return page == 0 ? kPage0 : page == 1 ? kPage1 : kPage3 + page - 3; }
 static_assert(PageField(4) == kPage4 && PageField(15) == kPage15);
+// The label beside page n's field.
+inline constexpr int kPageLabel0 = 1300;
+constexpr int PageLabel(int page) { return kPageLabel0 + page; }
 
-enum CaptionSlot : int {
-    kCapSerial, kCapPage, kCapRequestAll, kCapReadCard, kCapWritePage, kCapRequestIdle, kCapHalt,
-    kCaptionCount
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kSerialLabel, "SN0.......SN6", "SN0.......SN6"},
+    {kPageLabel, "页地址", "Page"},
+    {kRequestAll, "寻卡.ALL", "ReqALL"},
+    {kReadCard, "读卡", "Read Card"},
+    {kWritePage, "写卡", "Write Page"},
+    {kRequestIdle, "寻卡.IDL", "ReqIDL"},
+    {kHalt, "休眠", "Halt"},
+    {PageLabel(0), "页0", "PAGE0"},
+    {PageLabel(1), "页1", "PAGE1"},
+    {PageLabel(2), "页2", "PAGE2"},
+    {PageLabel(3), "页3", "PAGE3"},
+    {PageLabel(4), "页4", "PAGE4"},
+    {PageLabel(5), "页5", "PAGE5"},
+    {PageLabel(6), "页6", "PAGE6"},
+    {PageLabel(7), "页7", "PAGE7"},
+    {PageLabel(8), "页8", "PAGE8"},
+    {PageLabel(9), "页9", "PAGE9"},
+    {PageLabel(10), "页10", "PAGE10"},
+    {PageLabel(11), "页11", "PAGE11"},
+    {PageLabel(12), "页12", "PAGE12"},
+    {PageLabel(13), "页13", "PAGE13"},
+    {PageLabel(14), "页14", "PAGE14"},
+    {PageLabel(15), "页15", "PAGE15"},
 };
-
-inline constexpr const char *kCaptions[] = {
-    "SN0.......SN6", "页地址", "寻卡.ALL", "读卡", "写卡", "寻卡.IDL", "休眠",
-    "SN0.......SN6", "Page", "ReqALL", "Read Card", "Write Page", "ReqIDL", "Halt",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-// The control each caption slot names.
-inline constexpr int kCaptionIds[kCaptionCount] = {kSerialLabel, kPageLabel, kRequestAll, kReadCard,
-                                                   kWritePage,   kRequestIdle, kHalt};
 
 } // namespace ids::ultralight

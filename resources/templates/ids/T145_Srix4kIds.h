@@ -3,7 +3,7 @@
 // the panel creates at run time (fields, their labels, column headers).
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::srix4k {
 
@@ -33,16 +33,22 @@ constexpr int BlockField(int block) { return kBlock0 + block; }
 constexpr int BlockLabel(int block) { return kBlockLabel0 + block; }
 constexpr int ColumnHeader(int column) { return kColumnHeader0 + column; }
 
-enum CaptionSlot : int { kCapRequest, kCapReadUid, kCapRead, kCapWrite, kCapLock, kCaptionCount };
-
+// The captions: each control that shows a text of its own, in both languages.
 // The English caption of Write begins with a blank, as it always has.
-inline constexpr const char *kCaptions[] = {
-    "寻卡", "读取UID",  "读卡",      "写卡",         "块锁定",
-    "Req",  "Read UID", "Read Card", " Write Block", "Lock",
+inline constexpr Caption kCaptions[] = {
+    {kRequest, "寻卡", "Req"},
+    {kReadUid, "读取UID", "Read UID"},
+    {kRead, "读卡", "Read Card"},
+    {kWrite, "写卡", " Write Block"},
+    {kLock, "块锁定", "Lock"},
+    {kChipIdLabel, "芯片ID", "Chip - ID"},
+    {kBlockLabel, "块地址", "Block"},
+    {kLockRegLabel, "锁定寄存器", "Lock - Reg"},
 };
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
 
-// The control each caption slot names.
-inline constexpr int kCaptionIds[kCaptionCount] = {kRequest, kReadUid, kRead, kWrite, kLock};
+// The texts of the grid the panel makes at run time: a block's label (%1 is
+// its number) and each column's header.
+inline constexpr Caption kBlockLabelCaption{kBlockLabel0, "块%1", "block%1"};
+inline constexpr Caption kColumnHeaderCaption{kColumnHeader0, "字节0...字节3", "byte0...byte3"};
 
 } // namespace ids::srix4k

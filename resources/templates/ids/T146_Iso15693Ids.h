@@ -6,7 +6,7 @@
 // BLOCK) name the label's own fields and read the same in both languages.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::iso15693 {
 
@@ -35,12 +35,19 @@ inline constexpr int kRead = 1066;
 inline constexpr int kWrite = 1071;
 inline constexpr int kLock = 1072;
 
-enum CaptionSlot : int { kCapInventory, kCapGetInformation, kCapRead, kCapWrite, kCapWriteByte, kCapLock, kCaptionCount };
-
-inline constexpr const char *kCaptions[] = {
-    "寻卡",      "读取信息",        "读卡", "写卡",  "写入",  "锁定",
-    "INVENTORY", "Get Information", "Read", "Write", "Write", "Lock",
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kInventory, "寻卡", "INVENTORY"},
+    {kGetInformation, "读取信息", "Get Information"},
+    {kRead, "读卡", "Read"},
+    {kWrite, "写卡", "Write"},
+    {kWriteDsfid, "写入", "Write"},
+    {kWriteAfi, "写入", "Write"},
+    {kLock, "锁定", "Lock"},
+    {kLockDsfid, "锁定", "Lock"},
+    {kLockAfi, "锁定", "Lock"},
+    {kStatusLabel, "状态", "STATUS"},
+    {kBlockLabel, "块", "BLOCK"},
 };
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
 
 } // namespace ids::iso15693

@@ -3,7 +3,7 @@
 // reset, the response list and its Clear button, inside one drawn frame.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::cpu_card {
 
@@ -21,19 +21,15 @@ inline constexpr int kResultsLabel = 1219;
 inline constexpr int kResults = 1074;
 inline constexpr int kClearResults = 1068;
 
-enum CaptionSlot : int {
-    kCapCardGroup, kCapCommandLabel, kCapSend, kCapReset, kCapAtrLabel, kCapResultsLabel, kCapClearResults,
-    kCaptionCount
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kCardGroup, "CPU卡操作", "Smart Card"},
+    {kCommandLabel, "COS命令", "COS Command"},
+    {kSend, "发送", "Send"},
+    {kReset, "复位", "Reset"},
+    {kAtrLabel, "复位信息", "RstInfo"},
+    {kResultsLabel, "返回结果", "Answer"},
+    {kClearResults, "清除结果", "Clear"},
 };
-
-inline constexpr const char *kCaptions[] = {
-    "CPU卡操作", "COS命令", "发送", "复位", "复位信息", "返回结果", "清除结果",
-    "Smart Card", "COS Command", "Send", "Reset", "RstInfo", "Answer", "Clear",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-// The control each caption slot names.
-inline constexpr int kCaptionIds[kCaptionCount] = {kCardGroup, kCommandLabel, kSend, kReset,
-                                                  kAtrLabel, kResultsLabel, kClearResults};
 
 } // namespace ids::cpu_card

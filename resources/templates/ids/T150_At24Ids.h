@@ -2,7 +2,7 @@
 // the Read and Write buttons, the paged hex view and its page scroll bar.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::at24 {
 
@@ -13,15 +13,10 @@ inline constexpr int kWriteCard = 1149;
 inline constexpr int kHexView = 1153;
 inline constexpr int kPageBar = 1155;
 
-enum CaptionSlot : int { kCapReadCard, kCapWriteCard, kCaptionCount };
-
-inline constexpr const char *kCaptions[] = {
-    "读卡", "写卡",
-    "Read Card", "Write Card",
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kReadCard, "读卡", "Read Card"},
+    {kWriteCard, "写卡", "Write Card"},
 };
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-// The control each caption slot names.
-inline constexpr int kCaptionIds[kCaptionCount] = {kReadCard, kWriteCard};
 
 } // namespace ids::at24

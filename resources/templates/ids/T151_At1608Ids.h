@@ -2,7 +2,7 @@
 // fuse, authentication, the configuration zone and the user zones.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::at1608 {
 
@@ -37,18 +37,24 @@ inline constexpr int kUserLabel = 1192;
 inline constexpr int kZoneLabel = 1193;
 inline constexpr int kPasswordLabel = 1194;
 
-enum CaptionSlot : int {
-    kCapReset, kCapReadFuse, kCapBlowFuse, kCapAuthenticate, kCapRead, kCapWrite,
-    kCapFuseGroup, kCapAuthGroup, kCapConfigLabel, kCapSecureCodeLabel, kCapUserLabel, kCapZoneLabel,
-    kCapPasswordLabel, kCaptionCount
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kReset, "复位", "Reset"},
+    {kResetGroup, "复位", "Reset"},
+    {kReadFuse, "读取", "Read"},
+    {kBlowFuse, "熔断", "Fuse"},
+    {kAuthenticate, "验证", "Authenticate"},
+    {kReadConfig, "读卡", "Read"},
+    {kReadUser, "读卡", "Read"},
+    {kWriteConfig, "写卡", "Write"},
+    {kWriteUser, "写卡", "Write"},
+    {kFuseGroup, "熔丝", "Fuses"},
+    {kAuthGroup, "认证", "Authentication"},
+    {kConfigLabel, "配置区", "Configuration Zone"},
+    {kSecureCodeLabel, "安全码", "Secure code"},
+    {kUserLabel, "用户区", "User Zone"},
+    {kZoneLabel, "区", "Zone"},
+    {kPasswordLabel, "密码", "Password"},
 };
-
-inline constexpr const char *kCaptions[] = {
-    "复位",  "读取", "熔断", "验证",         "读卡", "写卡",
-    "熔丝",  "认证", "配置区", "安全码", "用户区", "区", "密码",
-    "Reset", "Read", "Fuse", "Authenticate", "Read", "Write",
-    "Fuses", "Authentication", "Configuration Zone", "Secure code", "User Zone", "Zone", "Password",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
 
 } // namespace ids::at1608

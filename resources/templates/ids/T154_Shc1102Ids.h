@@ -3,7 +3,7 @@
 // per 4-byte block.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::shc1102 {
 
@@ -30,14 +30,34 @@ constexpr int BlockField(int block) {
 }
 static_assert(BlockField(1) == kBlock1 && BlockField(3) == 1086 && BlockField(15) == kBlock15);
 
-enum CaptionSlot : int { kCapRequest, kCapReadCard, kCapWriteBlock, kCaptionCount };
+inline constexpr int kPasswordLabel = 1300;
+// The label beside block n's field.
+inline constexpr int kBlockFieldLabel0 = 1310;
+constexpr int BlockFieldLabel(int block) { return kBlockFieldLabel0 + block; }
 
-inline constexpr const char *kCaptions[] = {
-    "寻卡", "读卡", "写卡",
-    "Request", "Read Card", "Write Block",
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kRequest, "寻卡", "Request"},
+    {kReadCard, "读卡", "Read Card"},
+    {kWriteBlock, "写卡", "Write Block"},
+    {kPasswordLabel, "密码", "Password"},
+    {kBlockLabel, "块号", "Block"},
+    {BlockFieldLabel(0), "块0", "BLOCK0"},
+    {BlockFieldLabel(1), "块1", "BLOCK1"},
+    {BlockFieldLabel(2), "块2", "BLOCK2"},
+    {BlockFieldLabel(3), "块3", "BLOCK3"},
+    {BlockFieldLabel(4), "块4", "BLOCK4"},
+    {BlockFieldLabel(5), "块5", "BLOCK5"},
+    {BlockFieldLabel(6), "块6", "BLOCK6"},
+    {BlockFieldLabel(7), "块7", "BLOCK7"},
+    {BlockFieldLabel(8), "块8", "BLOCK8"},
+    {BlockFieldLabel(9), "块9", "BLOCK9"},
+    {BlockFieldLabel(10), "块10", "BLOCK10"},
+    {BlockFieldLabel(11), "块11", "BLOCK11"},
+    {BlockFieldLabel(12), "块12", "BLOCK12"},
+    {BlockFieldLabel(13), "块13", "BLOCK13"},
+    {BlockFieldLabel(14), "块14", "BLOCK14"},
+    {BlockFieldLabel(15), "块15", "BLOCK15"},
 };
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
-
-inline constexpr int kCaptionIds[kCaptionCount] = {kRequest, kReadCard, kWriteBlock};
 
 } // namespace ids::shc1102

@@ -1,8 +1,9 @@
 // Control ids of template 156, the SRF55V02P and SRF55V10P panel: four UID
 // slots with their radios, the paged memory view and its scroll bar, a
 // column of one-byte fields the panel keeps hidden, and the three buttons.
-// The captions are the template's own in both languages.
 #pragma once
+
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::srf55vp {
 
@@ -17,5 +18,13 @@ inline constexpr int kByteColumn[16] = {1060, 1061, 1062, 1065, 1067, 1068, 1069
 inline constexpr int kInventory = 1066;
 inline constexpr int kRead = 1063;
 inline constexpr int kWrite = 1064;
+
+// The captions: each control that shows a text of its own, in both languages
+// (the UID radios read "UID" in both).
+inline constexpr Caption kCaptions[] = {
+    {kInventory, "寻卡", "INVENTORY"},
+    {kRead, "读卡", "Read"},
+    {kWrite, "写卡", "Write"},
+};
 
 } // namespace ids::srf55vp

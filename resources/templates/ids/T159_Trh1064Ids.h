@@ -4,7 +4,7 @@
 // right indicators decoded from the configuration byte.
 #pragma once
 
-#include <iterator>
+#include "resources/templates/DialogTemplate.h"
 
 namespace ids::trh1064 {
 
@@ -30,6 +30,7 @@ inline constexpr int kWrite = 1064;
 inline constexpr int kSerialLabel = 1245;
 inline constexpr int kKeyLabel = 1246;
 inline constexpr int kPageListLabel = 1247;
+inline constexpr int kByteHeader = 1300; // over the page fields
 inline constexpr int kPage0Label = 1253;
 inline constexpr int kPage1Label = 1254;
 inline constexpr int kPage2Label = 1255;
@@ -59,29 +60,32 @@ inline constexpr int kFieldSize = 8;      // every field holds 8 bytes
 inline constexpr int kPage1Size = 40;     // page 1 is five fields
 inline constexpr int kPage1Rows[] = {kPage1Row0, kPage1Row1, kPage1Row2, kPage1Row3, kPage1Row4};
 
-enum CaptionSlot : int {
-    kCapSerialLabel,
-    kCapSearchCard,
-    kCapKeyLabel,
-    kCapAuthenticate,
-    kCapPageListLabel,
-    kCapRead,
-    kCapWrite,
-    kCapFreeRead,
-    kCapFreeWrite,
-    kCapKey,
-    kCapAuthDecrement,
-    kCapAuthRead,
-    kCapAuthWrite,
-    kCaptionCount
+// The captions: each control that shows a text of its own, in both languages.
+inline constexpr Caption kCaptions[] = {
+    {kSerialLabel, "序列号", "Serial"},
+    {kSearchCard, "寻卡", "Search card"},
+    {kKeyLabel, "密  钥", "key"},
+    {kAuthenticate, "认证", "Authenticate"},
+    {kPageListLabel, "页地址", "Page Address"},
+    {kRead, "读", "Read"},
+    {kWrite, "写", "Write"},
+    {kPage0FreeRead, "自由读", "Read"},
+    {kPage1FreeRead, "自由读", "Read"},
+    {kPage2FreeRead, "自由读", "Read"},
+    {kPage3FreeRead, "自由读", "Read"},
+    {kPage0FreeWrite, "自由写", "Write"},
+    {kPage1FreeWrite, "自由写", "Write"},
+    {kPage2FreeWrite, "自由写", "Write"},
+    {kPage3FreeWrite, "自由写", "Write"},
+    {kPage2Key, "密钥", "Key"},
+    {kPage3AuthDecrement, "认证减", "Auth dec"},
+    {kPage3AuthRead, "认证读", "Auth read"},
+    {kPage3AuthWrite, "认证写", "Auth write"},
+    {kPage0Label, "页0", "Page0"},
+    {kPage1Label, "页1", "Page1"},
+    {kPage2Label, "页2", "Page2"},
+    {kPage3Label, "页3", "Page3"},
+    {kByteHeader, "字节0  --  字节7", "byte0  --  byte7"},
 };
-
-inline constexpr const char *kCaptions[] = {
-    "序列号", "寻卡", "密  钥", "认证", "页地址", "读", "写",
-    "自由读", "自由写", "密钥", "认证减", "认证读", "认证写",
-    "Serial", "Search card", "key", "Authenticate", "Page Address", "Read", "Write",
-    "Read", "Write", "Key", "Auth dec", "Auth read", "Auth write",
-};
-static_assert(std::size(kCaptions) == 2 * kCaptionCount);
 
 } // namespace ids::trh1064

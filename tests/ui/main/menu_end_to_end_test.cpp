@@ -8,7 +8,7 @@
 #include "resources/templates/ids/T151_At1608Ids.h"
 #include "resources/templates/ids/T158_TestIds.h"
 #include "support/BenchPanelTest.h"
-#include "ui/main/PanelTable.h"
+#include "ui/main/CardCatalog.h"
 #include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/settings/CTestDlg.h"
@@ -31,6 +31,7 @@ class MenuEndToEndTest : public testing_support::BenchPanelTest {
 protected:
     void SetUp() override {
         BenchPanelTest::SetUp();
+        UseCardCatalog(TolvaneCards());
         platform::SetExecutableDirForTesting(dir.path());
         TheSettings() = Settings{};
         Bench({"reset"});

@@ -1,5 +1,6 @@
-// The panel table: which code has a panel, and the size variants.
-#include "ui/main/PanelTable.h"
+// The card catalog: which code has a panel, the size variants, and rows that
+// never name a code or a command twice.
+#include "ui/main/CardCatalog.h"
 #include "ui/panels/iso14443a/CMifareProDlg.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CardTypes.h"
@@ -7,6 +8,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -92,6 +95,26 @@ TEST(PanelTable, PanelsWithSizeVariantsTakeTheTemplateAndPlaceOfTheScreenWidth) 
         if (auto *pro = dynamic_cast<CMifareProDlg *>(choice.panel)) {
             EXPECT_EQ(pro->CardCode(), Code(c.code));
         }
+        delete choice.panel;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each row is the one place of its code: no code or menu command twice, a
+// maker on every row, and every row's maker makes a panel.
+TEST(CardCatalog, EveryRowHasItsOwnCodeAndCommandAndMakesAPanel) {
+    std::set<int> codes;
+    std::set<int> commands;
+    QWidget parent;
+    for (const CardType &row : TolvaneCards()) {
+        EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+        if (row.command) EXPECT_TRUE(commands.insert(row.command).second) << row.code;
+        ASSERT_NE(row.make, nullptr) << row.code;
+        const PanelChoice choice = row.make({row.code, 1280, &parent});
+        EXPECT_NE(choice.panel, nullptr) << row.code;
         delete choice.panel;
     }
 }

@@ -9,6 +9,7 @@
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDriver.h"
+#include "ui/main/CardCatalog.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/PanelFactory.h"
@@ -56,10 +57,9 @@ struct TestFactory {
             return {panel, it->second.placement};
         };
     }
-    // Every card type code and the settings panel get a centred panel.
+    // Every code of the catalog (the settings panel's too) gets a centred panel.
     void AllCodes() {
-        for (int code = 0; code <= 25; ++code) panels[code] = {};
-        panels[255] = {};
+        for (const CardType &row : TolvaneCards()) panels[row.code] = {};
     }
 };
 
@@ -77,6 +77,7 @@ protected:
         WriteFile(m_exeDir.filePath("AppConfig.ini"), "[AppInfo]\nSoftwareName=Tolvane\n");
         TheSettings() = Settings{};
         testing_support::SetPortOpen(false);
+        UseCardCatalog(TolvaneCards());
         m_factory.AllCodes();
     }
     void TearDown() override {

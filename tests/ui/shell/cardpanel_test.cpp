@@ -98,14 +98,14 @@ TEST(CardPanelTest, RadiosAreExclusiveWithinTheirGroupOnly) {
     EXPECT_FALSE(panel.IsChecked(1064));
 }
 
-TEST(CardPanelTest, CaptionTableIsIndexedByLanguage) {
-    static const char *const kCaptions[] = {"读卡", "写卡", "Read Sector", "Write Block"};
+TEST(CardPanelTest, ACaptionRowGivesTheTextOfThePanelsLanguage) {
+    static constexpr Caption kRead{1010, "读卡", "Read Sector"};
     ProbePanel panel;
     panel.Create();
-    panel.ApplyCaption(kCaptions, 2, 1, {1010, 1011});
-    EXPECT_EQ(panel.GetDlgItemText(1011), "写卡");
+    panel.ApplyCaption(kRead);
+    EXPECT_EQ(panel.GetDlgItemText(1010), "读卡");
     g_nLanguage = 1;
-    panel.ApplyCaption(kCaptions, 2, 0, {1010});
+    panel.ApplyCaption(kRead);
     g_nLanguage = 0;
     EXPECT_EQ(panel.GetDlgItemText(1010), "Read Sector");
 }

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <stdexcept>
 
 namespace {
@@ -125,6 +128,22 @@ TEST(TemplateIndexTest, EveryListedTemplateIsFoundUnderItsOwnNumber) {
     EXPECT_EQ(listed, 26);
     EXPECT_EQ(FindTemplate(101), nullptr);
     EXPECT_EQ(FindTemplate(0), nullptr);
+}
+
+// A control a caption row names takes its Chinese text from the row: each
+// text is written once, in the row, and each row names a control of its template.
+TEST(TemplateIndexTest, EveryCaptionRowNamesAControlThatShowsItsChineseText) {
+#define CHECK_CAPTIONS_(n)                                                                   \
+    for (const Caption &caption : Template##n().captions) {                                 \
+        const auto &controls = Template##n().controls;                                       \
+        const auto named = std::find_if(controls.begin(), controls.end(),                    \
+                                        [&](const CtlSpec &c) { return c.id == caption.id; }); \
+        ASSERT_NE(named, controls.end()) << n << " " << caption.id;                          \
+        EXPECT_STREQ(named->text, caption.zh) << n << " " << caption.id;                     \
+        EXPECT_NE(std::string(caption.en), "") << n << " " << caption.id;                    \
+    }
+    TOLVANE_TEMPLATES(CHECK_CAPTIONS_)
+#undef CHECK_CAPTIONS_
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "resources/templates/ids/T135_PortSetIds.h"
 #include "support/HexViewTyping.h"
 #include "support/PortState.h"
-#include "ui/main/PanelTable.h"
+#include "ui/main/CardCatalog.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/CResultList.h"

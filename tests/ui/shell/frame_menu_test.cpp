@@ -1,4 +1,4 @@
-// Menus 128 and 129, the pruning of the card menu, check marks, the
+// Menus 128 and 129, the card menu built from the catalog, check marks, the
 // enabling of Connect and Disconnect, the title, and card selection.
 #include "FrameFixture.h"
 
@@ -67,6 +67,7 @@ void ExpectSameShape(const MenuNode &a, const MenuNode &b) {
 } // namespace
 
 TEST(MenuResource, EnglishMenuHasTheStructureAndCommandsOfTheChineseOne) {
+    UseCardCatalog(TolvaneCards());
     const MenuNode zh = LoadMenuResource(kChineseMenu);
     const MenuNode en = LoadMenuResource(kEnglishMenu);
     ExpectSameShape(zh, en);
@@ -80,11 +81,12 @@ TEST(MenuResource, EnglishMenuHasTheStructureAndCommandsOfTheChineseOne) {
     EXPECT_TRUE(LoadMenuResource(130).children.empty());
 }
 
-TEST(MenuResource, ChineseMenuBeforePruningOffersEveryCardType) {
+TEST(MenuResource, ChineseMenuOffersEveryCardTypeOfTheCatalog) {
+    UseCardCatalog(TolvaneCards());
     QMenuBar bar;
     BuildMenuBar(&bar, LoadMenuResource(kChineseMenu));
-    for (int code = 0; code < kCardTypeCount; ++code)
-        EXPECT_NE(FindMenuCommand(&bar, CommandOfCardCode(code)), nullptr) << code;
+    for (const CardType &row : CardCatalog())
+        if (row.command) EXPECT_NE(FindMenuCommand(&bar, row.command), nullptr) << row.code;
     EXPECT_EQ(Items(Popup(Popup(&bar, "选择操作卡(&I)"), "ISO7816")),
               (QStringList{"AT88SC1608", "CPU 卡", "-", "AT24C01", "AT24C02", "AT24C04", "AT24C08",
                            "AT24C16", "AT24C32", "AT24C64"}));
@@ -118,7 +120,9 @@ TEST_F(FrameTest, EveryCardTypeIsChosenFromTheMenuInBothLanguages) {
     for (int language : {0, 1}) {
         g_nLanguage = language;
         CMainFrame &frame = StartedFrame();
-        for (int code = 0; code < kCardTypeCount; ++code) {
+        for (const CardType &row : CardCatalog()) {
+            const int code = row.code;
+            if (code == kSettingsCardType) continue; // the Set menu's Port Set shows it
             QAction *entry = frame.FindCommand(CommandOfCardCode(code));
             EXPECT_NE(entry, nullptr) << "language " << language << " code " << code;
             if (!entry) continue;
@@ -239,6 +243,7 @@ TEST_F(FrameTest, StoredCodeOutsideTheTableShowsNoNameAndNoPanel) {
 }
 
 TEST(CardTypes, NamesCommandsAndCodesAgree) {
+    UseCardCatalog(TolvaneCards());
     struct Row {
         int code;
         int command;
@@ -249,12 +254,13 @@ TEST(CardTypes, NamesCommandsAndCodesAgree) {
                         {20, 32800, "AT88SC1608"}, {24, 32813, "Mifare_DesFire"}, {25, 32814, "Test"},
                         {255, 0, "设置"}, {-1, 0, ""}, {26, 0, ""}};
     for (const Row &r : rows) {
-        EXPECT_EQ(CardTypeName(r.code), QString::fromUtf8(r.name)) << r.code;
+        EXPECT_EQ(CardTypeName(r.code, 0), QString::fromUtf8(r.name)) << r.code;
         EXPECT_EQ(CommandOfCardCode(r.code), r.command) << r.code;
         if (r.command) {
             EXPECT_EQ(CardCodeOfCommand(r.command), r.code);
         }
     }
+    EXPECT_EQ(CardTypeName(kSettingsCardType, 1), "Port Set");
     EXPECT_EQ(CardCodeOfCommand(menucmd::kPortSet), -1);
 }
 

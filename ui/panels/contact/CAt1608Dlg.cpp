@@ -34,7 +34,6 @@ CAt1608Dlg::CAt1608Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {}
 CHexView *CAt1608Dlg::View(int id) const { return Item<CHexView>(id); }
 
 void CAt1608Dlg::OnInitDialog() {
-    ApplyCaptions();
     View(kConfigView)->SetGeometry(kConfigZoneSize / 16, 16);
     View(kUserView)->SetGeometry(kUserZoneSize / 16, 16);
     // Each view takes the size at which its rows fill it in its font, so the
@@ -57,22 +56,6 @@ void CAt1608Dlg::OnInitDialog() {
     SetScrollHeight(GetDlgItem(kWriteUser)->geometry().bottom() + 1 + kBottomMargin);
 }
 
-void CAt1608Dlg::ApplyCaptions() {
-    ApplyCaption(kCaptions, kCaptionCount, kCapReset, {kReset});
-    ApplyCaption(kCaptions, kCaptionCount, kCapReadFuse, {kReadFuse});
-    ApplyCaption(kCaptions, kCaptionCount, kCapBlowFuse, {kBlowFuse});
-    ApplyCaption(kCaptions, kCaptionCount, kCapAuthenticate, {kAuthenticate});
-    ApplyCaption(kCaptions, kCaptionCount, kCapRead, {kReadConfig, kReadUser});
-    ApplyCaption(kCaptions, kCaptionCount, kCapWrite, {kWriteConfig, kWriteUser});
-    ApplyCaption(kCaptions, kCaptionCount, kCapReset, {kResetGroup});
-    ApplyCaption(kCaptions, kCaptionCount, kCapFuseGroup, {kFuseGroup});
-    ApplyCaption(kCaptions, kCaptionCount, kCapAuthGroup, {kAuthGroup});
-    ApplyCaption(kCaptions, kCaptionCount, kCapConfigLabel, {kConfigLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapSecureCodeLabel, {kSecureCodeLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapUserLabel, {kUserLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapZoneLabel, {kZoneLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapPasswordLabel, {kPasswordLabel});
-}
 
 void CAt1608Dlg::MakeFrames() {
     ClearGroupFrames();

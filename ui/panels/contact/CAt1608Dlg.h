@@ -36,7 +36,6 @@ protected:
 
 private:
     CHexView *View(int id) const;
-    void ApplyCaptions();
     void MakeFrames();
     void OnReset();
     void OnReadFuse();

@@ -28,7 +28,9 @@ constexpr int kButtonGap = 14;
 
 CAt24Dlg::CAt24Dlg(int cardCode, QWidget *parent)
     : CCardPanel(kTemplateId, parent),
-      m_geometry(at24::GeometryOf(cardCode).value_or(*at24::GeometryOf(Code(CardCode::At24c01)))) {}
+      m_bKnownCard(at24::GeometryOf(cardCode).has_value()), m_geometry(at24::GeometryOf(cardCode).value_or(at24::CardGeometry{})) {}
+
+bool CAt24Dlg::ServesItsCard() const { return m_bKnownCard; }
 
 CHexView *CAt24Dlg::View() const { return Item<CHexView>(kHexView); }
 QScrollBar *CAt24Dlg::PageBar() const { return Item<QScrollBar>(kPageBar); }
@@ -37,15 +39,10 @@ void CAt24Dlg::OnInitDialog() {
     View()->Attach(m_memory);
     View()->SetGeometry(16, at24::kBytesPerRow);
     View()->SetBold(true);
-    ApplyCaptions();
     SetCardType();
     LayOut();
 }
 
-void CAt24Dlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 // The view shows the whole card, zeros (nothing known) until the first
 // read; the scroll bar picks the page and is not needed when the card fits

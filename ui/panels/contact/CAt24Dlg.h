@@ -15,7 +15,8 @@ class CAt24Dlg : public CCardPanel {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = ids::at24::kTemplate;
-    // cardCode: 13 (AT24C01) .. 19 (AT24C64); another code is taken as AT24C01.
+    // cardCode: 13 (AT24C01) .. 19 (AT24C64); the panel refuses another code
+    // (Create returns false), never taking it for some AT24 card.
     explicit CAt24Dlg(int cardCode, QWidget *parent = nullptr);
 
     const at24::CardGeometry &Geometry() const { return m_geometry; }
@@ -25,6 +26,7 @@ public:
     std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
 
 protected:
+    bool ServesItsCard() const override;
     void OnInitDialog() override;
     void OnCommand(int id) override;
     void OnSelChange(int id) override;
@@ -33,7 +35,6 @@ protected:
 private:
     CHexView *View() const;
     QScrollBar *PageBar() const;
-    void ApplyCaptions();
     void SetCardType();
     void LayOut();
     void FitViewToItsFont();
@@ -42,6 +43,7 @@ private:
     void OnWriteCard();
     void OnPageChange();
 
-    at24::CardGeometry m_geometry;
-    CCardMemory m_memory; // the whole card; the view shows it
+    bool m_bKnownCard;
+    at24::CardGeometry m_geometry; // empty for a code the panel refuses
+    CCardMemory m_memory;          // the whole card; the view shows it
 };

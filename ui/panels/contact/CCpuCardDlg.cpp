@@ -17,16 +17,11 @@ CCpuCardDlg::CCpuCardDlg(QWidget *parent)
       m_console(*this, {kCommand, kPickCommand, kResults, kClearResults}, QString::fromLatin1(kHistoryFile)) {}
 
 void CCpuCardDlg::OnInitDialog() {
-    ApplyCaptions();
     MakeGroupFrame(kCardGroup);
     m_console.Init();
     SetScrollHeight(GroupFrames().front().Rect().bottom() + 1 + kBottomMargin);
 }
 
-void CCpuCardDlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 void CCpuCardDlg::OnCommand(int id) {
     if (m_console.OnCommand(id)) return;

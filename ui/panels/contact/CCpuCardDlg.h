@@ -23,7 +23,6 @@ protected:
     void OnCommand(int id) override;
 
 private:
-    void ApplyCaptions();
     void OnReset();
 
     CosConsole m_console;

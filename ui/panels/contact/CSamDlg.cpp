@@ -25,7 +25,6 @@ CSamDlg::CSamDlg(int templateId, QWidget *parent)
       m_console(*this, {kCommand, kPickCommand, kResults, kClearResults}, QString::fromLatin1(kHistoryFile)) {}
 
 void CSamDlg::OnInitDialog() {
-    ApplyCaptions();
     m_console.Init();
     MakeGroupFrame(kDesGroup);
     MakeGroupFrame(kSamGroup);
@@ -36,10 +35,6 @@ void CSamDlg::OnInitDialog() {
     SetScrollHeight(GroupFrames().back().Rect().bottom() + 1 + kBottomMargin);
 }
 
-void CSamDlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 void CSamDlg::OnCommand(int id) {
     if (m_console.OnCommand(id)) return;
@@ -76,20 +71,18 @@ void CSamDlg::OnDes(Direction direction) {
         ReportRefusedInput(this, Msg(*in.error), QStringLiteral("error"));
         return;
     }
-    CReaderDriver &driver = TheDriver();
-    const auto entry = direction == Direction::Encrypt ? driver.des_encrypt : driver.des_decrypt;
-    const char *name = direction == Direction::Encrypt ? kDriverEntryName<&CReaderDriver::des_encrypt>
-                                                       : kDriverEntryName<&CReaderDriver::des_decrypt>;
-    if (entry == nullptr) return;
+    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLogAndHint);
+    const bool encrypt = direction == Direction::Encrypt;
+    if (encrypt ? !op.has<&CReaderDriver::des_encrypt>() : !op.has<&CReaderDriver::des_decrypt>()) return;
     QByteArray out(in.data.size(), '\0');
-    const int status = entry(reinterpret_cast<unsigned char *>(out.data()),
-                             reinterpret_cast<const unsigned char *>(in.data.constData()),
-                             static_cast<int>(in.data.size()),
-                             reinterpret_cast<const unsigned char *>(in.key.constData()),
-                             static_cast<int>(in.key.size()));
-    if (status != 0) {
-        ReportCallResult(status, name);
-        return;
-    }
+    auto *result = reinterpret_cast<unsigned char *>(out.data());
+    const auto *data = reinterpret_cast<const unsigned char *>(in.data.constData());
+    const auto *key = reinterpret_cast<const unsigned char *>(in.key.constData());
+    const int dataLength = static_cast<int>(in.data.size());
+    const int keyLength = static_cast<int>(in.key.size());
+    const bool done =
+        encrypt ? op.call<&CReaderDriver::des_encrypt>(CallLog::Never, result, data, dataLength, key, keyLength)
+                : op.call<&CReaderDriver::des_decrypt>(CallLog::Never, result, data, dataLength, key, keyLength);
+    if (!done) return;
     SetDlgItemText(kOutput, BytesToHex(out));
 }

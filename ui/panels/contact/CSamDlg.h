@@ -27,7 +27,6 @@ protected:
 private:
     enum class Direction { Encrypt, Decrypt };
 
-    void ApplyCaptions();
     void OnReset();
     void OnDes(Direction direction);
 

@@ -30,7 +30,7 @@ bool CMifareProDlg::IsTypeB() const { return m_cardCode == Code(CardCode::SmartC
 bool CMifareProDlg::IsDesfire() const { return m_cardCode == Code(CardCode::MifareDesfire); }
 
 void CMifareProDlg::OnInitDialog() {
-    ApplyCaptions();
+    if (IsMifarePro()) ApplyCaption(kResetAllCaption);
     ShowControlsForCard();
     if (IsDesfire()) m_console.SetFraming(card_answers::Framing::Desfire);
     m_console.Init();
@@ -38,13 +38,6 @@ void CMifareProDlg::OnInitDialog() {
     SetScrollHeight(GroupFrames().back().Rect().bottom() + 1 + kFrameMargin);
 }
 
-void CMifareProDlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot) {
-        if (slot == kCapReset || slot == kCapResetAll) continue;
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-    }
-    ApplyCaption(kCaptions, kCaptionCount, IsMifarePro() ? kCapResetAll : kCapReset, {kReset});
-}
 
 // The protocol radios stay hidden: the card type decides. A type B card has
 // a PUPI in the place of the CSN.

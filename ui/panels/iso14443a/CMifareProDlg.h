@@ -30,7 +30,6 @@ private:
     bool IsMifarePro() const;
     bool IsTypeB() const;
     bool IsDesfire() const;
-    void ApplyCaptions();
     void ShowControlsForCard();
     void EmptyResetFields();
     void OnReset();

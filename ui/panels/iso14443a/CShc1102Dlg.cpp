@@ -30,7 +30,6 @@ constexpr int kLastBlock = kBlocks - 1;
 CShc1102Dlg::CShc1102Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(kBlocks * kBlockSize) {}
 
 void CShc1102Dlg::OnInitDialog() {
-    ApplyCaptions();
     FillCombo(kBlockList, mifare::NumberedItems(kFirstWritableBlock, kLastBlock - kFirstWritableBlock + 1));
     for (int b = 0; b < kBlocks; ++b) {
         Hex(BlockField(b))->SetByteLimit(kBlockSize);
@@ -43,10 +42,6 @@ void CShc1102Dlg::OnInitDialog() {
     SetScrollHeight(frameBottom + 50);
 }
 
-void CShc1102Dlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 void CShc1102Dlg::OnCommand(int id) {
     switch (id) {

@@ -38,7 +38,6 @@ CUltraLightDlg::CUltraLightDlg(QWidget *parent) : CCardPanel(kTemplateId, parent
 
 void CUltraLightDlg::OnInitDialog() {
     FillCombo(kPageList, NumberedItems(kFirstWritablePage, kLastPage - kFirstWritablePage + 1));
-    ApplyCaptions();
     BindPageFields();
     ColourLockedPages();
     int frameBottom = 0;
@@ -47,10 +46,6 @@ void CUltraLightDlg::OnInitDialog() {
     SetScrollHeight(frameBottom + 50);
 }
 
-void CUltraLightDlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 // The second half of page 2 (the lock bytes) and page 3 (one-time
 // programmable) stand out in red: writing them cannot be undone.

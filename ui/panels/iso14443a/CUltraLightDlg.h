@@ -23,7 +23,6 @@ protected:
     void OnCommand(int id) override;
 
 private:
-    void ApplyCaptions();
     void ColourLockedPages();
     void FindCard(reader::Request request, int attempts);
     void ClearPages();

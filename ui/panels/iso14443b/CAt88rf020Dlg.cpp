@@ -37,7 +37,6 @@ std::size_t PageOffset(int page) { return static_cast<std::size_t>(page) * kPage
 } // namespace
 
 void CAt88rf020Dlg::OnInitDialog() {
-    ApplyCaptions();
     std::vector<std::pair<QString, int>> items;
     for (int p : at88rf020::PagesWritable()) items.emplace_back(QString::number(p), p);
     FillCombo(kPageList, items);
@@ -52,10 +51,6 @@ void CAt88rf020Dlg::OnInitDialog() {
     SetScrollHeight(GetDlgItem(kPagesGroup)->geometry().bottom() + 1 + kScrollMargin);
 }
 
-void CAt88rf020Dlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 void CAt88rf020Dlg::OnCommand(int id) {
     switch (id) {

@@ -27,7 +27,6 @@ protected:
     void OnCommand(int id) override;
 
 private:
-    void ApplyCaptions();
     // Nothing of these pages is known any more: their fields empty.
     void ForgetPages(const std::vector<int> &pages);
     void ShowPage(int page, const QByteArray &bytes);

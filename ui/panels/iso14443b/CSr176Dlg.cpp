@@ -16,7 +16,6 @@ CSr176Dlg::CSr176Dlg(QWidget *parent)
                  parent) {}
 
 void CSr176Dlg::OnInitDialog() {
-    ApplyCaptions();
     FillCombo(kBlockList, mifare::NumberedItems(kSr176FirstWritable, kSr176LastWritable - kSr176FirstWritable + 1));
     for (int block = 0; block < kSr176Blocks; ++block) Hex(BlockField(block))->SetByteLimit(kSr176BlockBytes);
     BindBlockFields();
@@ -25,10 +24,6 @@ void CSr176Dlg::OnInitDialog() {
     SetScrollHeight(GetDlgItem(kFrame)->geometry().bottom() + 1 + kBottomMargin);
 }
 
-void CSr176Dlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 void CSr176Dlg::OnCommand(int id) {
     switch (id) {

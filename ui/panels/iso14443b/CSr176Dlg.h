@@ -18,5 +18,4 @@ protected:
     int BlockField(int block) const override { return ids::sr176::BlockField(block); }
 
 private:
-    void ApplyCaptions();
 };

@@ -14,7 +14,6 @@ using namespace stcard;
 namespace {
 const QColor kLitEdge{255, 255, 90};
 const QColor kShadedEdge{128, 128, 128};
-constexpr const char *kColumnHeaderText = "byte0...byte3";
 constexpr int kFieldMargins = 12; // a line edit's frame and text margins, both sides
 } // namespace
 
@@ -24,7 +23,6 @@ CSrix4kDlg::CSrix4kDlg(QWidget *parent)
                  parent) {}
 
 void CSrix4kDlg::OnInitDialog() {
-    ApplyCaptions();
     CreateGrid();
     LayoutGrid();
     BindBlockFields();
@@ -32,10 +30,6 @@ void CSrix4kDlg::OnInitDialog() {
     Hex(kLockReg)->SetByteLimit(kLockRegBytes);
 }
 
-void CSrix4kDlg::ApplyCaptions() {
-    for (int slot = 0; slot < kCaptionCount; ++slot)
-        ApplyCaption(kCaptions, kCaptionCount, slot, {kCaptionIds[slot]});
-}
 
 // Page 0 is on view at first; the fields of page 1 exist from the start so
 // that they keep what is read or typed while hidden.
@@ -43,11 +37,11 @@ void CSrix4kDlg::CreateGrid() {
     for (int block = 0; block < kSrix4kBlocks; ++block) {
         const unsigned hidden = PageOfBlock(block) == 0 ? kNone : kHidden;
         AddControl({BlockLabel(block), CtlKind::Static, 0, 0, 0, 0, "", kRight | hidden});
-        SetDlgItemText(BlockLabel(block), QStringLiteral("block%1").arg(block));
+        SetDlgItemText(BlockLabel(block), QString::fromUtf8(CaptionText(kBlockLabelCaption, Language())).arg(block));
         AddControl({BlockField(block), CtlKind::HexEdit, 0, 0, 0, 0, "", hidden, kSrix4kBlockBytes});
     }
     for (int column = 0; column < kGridColumns; ++column)
-        AddControl({ColumnHeader(column), CtlKind::Static, 0, 0, 0, 0, kColumnHeaderText});
+        AddControl({ColumnHeader(column), CtlKind::Static, 0, 0, 0, 0, CaptionText(kColumnHeaderCaption, Language())});
 }
 
 // A block field shows all eight digits of its block: on a screen too narrow

@@ -29,7 +29,6 @@ protected:
     int BlockField(int block) const override { return ids::srix4k::BlockField(block); }
 
 private:
-    void ApplyCaptions();
     void CreateGrid();
     void LayoutGrid();
     void ShowPage(int page);

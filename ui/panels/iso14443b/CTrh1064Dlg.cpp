@@ -43,7 +43,6 @@ CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_m
 }
 
 void CTrh1064Dlg::OnInitDialog() {
-    ApplyCaptions();
     std::vector<std::pair<QString, int>> pages;
     for (int p = 0; p < kPages; ++p) pages.emplace_back(QStringLiteral("Page%1").arg(p), p);
     FillCombo(kPageList, pages);
@@ -70,22 +69,6 @@ int CTrh1064Dlg::LowestControlEdge() const {
     return bottom;
 }
 
-void CTrh1064Dlg::ApplyCaptions() {
-    ApplyCaption(kCaptions, kCaptionCount, kCapSerialLabel, {kSerialLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapSearchCard, {kSearchCard});
-    ApplyCaption(kCaptions, kCaptionCount, kCapKeyLabel, {kKeyLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapAuthenticate, {kAuthenticate});
-    ApplyCaption(kCaptions, kCaptionCount, kCapPageListLabel, {kPageListLabel});
-    ApplyCaption(kCaptions, kCaptionCount, kCapRead, {kRead});
-    ApplyCaption(kCaptions, kCaptionCount, kCapWrite, {kWrite});
-    ApplyCaption(kCaptions, kCaptionCount, kCapFreeRead, {kPage0FreeRead, kPage1FreeRead, kPage2FreeRead, kPage3FreeRead});
-    ApplyCaption(kCaptions, kCaptionCount, kCapFreeWrite,
-                 {kPage0FreeWrite, kPage1FreeWrite, kPage2FreeWrite, kPage3FreeWrite});
-    ApplyCaption(kCaptions, kCaptionCount, kCapKey, {kPage2Key});
-    ApplyCaption(kCaptions, kCaptionCount, kCapAuthDecrement, {kPage3AuthDecrement});
-    ApplyCaption(kCaptions, kCaptionCount, kCapAuthRead, {kPage3AuthRead});
-    ApplyCaption(kCaptions, kCaptionCount, kCapAuthWrite, {kPage3AuthWrite});
-}
 
 void CTrh1064Dlg::OnCommand(int id) {
     switch (id) {

@@ -27,7 +27,6 @@ protected:
     void OnCommand(int id) override;
 
 private:
-    void ApplyCaptions();
     void EmptyPage(int page);
     void ShowAccessRights(unsigned char config);
     void ShowPage(int page, const QByteArray &bytes);

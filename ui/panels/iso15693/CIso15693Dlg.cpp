@@ -46,7 +46,6 @@ const unsigned char *CIso15693Dlg::Uid8(const QByteArray &uid) const {
 }
 
 void CIso15693Dlg::OnInitDialog() {
-    ApplyCaptions();
     FillCombo(kBlockList, memory_pages::BlockListItems(Blocks(!m_bIcodeSli)));
     Hex(kDsfid)->SetByteLimit(1);
     Hex(kAfi)->SetByteLimit(1);
@@ -67,14 +66,6 @@ void CIso15693Dlg::OnInitDialog() {
 }
 
 // The buttons follow the interface's language.
-void CIso15693Dlg::ApplyCaptions() {
-    ApplyCaption(kCaptions, kCaptionCount, kCapInventory, {kInventory});
-    ApplyCaption(kCaptions, kCaptionCount, kCapGetInformation, {kGetInformation});
-    ApplyCaption(kCaptions, kCaptionCount, kCapRead, {kRead});
-    ApplyCaption(kCaptions, kCaptionCount, kCapWrite, {kWrite});
-    ApplyCaption(kCaptions, kCaptionCount, kCapWriteByte, {kWriteDsfid, kWriteAfi});
-    ApplyCaption(kCaptions, kCaptionCount, kCapLock, {kLock, kLockDsfid, kLockAfi});
-}
 
 void CIso15693Dlg::OnCommand(int id) {
     switch (id) {

@@ -34,7 +34,6 @@ protected:
     void OnPaintExtra(QPainter &painter) override;
 
 private:
-    void ApplyCaptions();
     CHexView *View() const;
     QScrollBar *PageBar() const;
     const unsigned char *Uid8(const QByteArray &uid) const;

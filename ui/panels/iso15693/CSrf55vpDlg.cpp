@@ -102,10 +102,9 @@ bool CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block
     const QByteArray data = MemoryBytes(m_memory, static_cast<std::size_t>(block) * kBlockSize, kBlockSize);
     unsigned char readBack[kAnswerSize] = {};
     auto length = static_cast<unsigned char>(data.size());
-    int status = TheDriver().Srf55vp_Write_Reread(kDev, reinterpret_cast<const unsigned char *>(uid.constData()),
-                                                  static_cast<unsigned char>(block),
-                                                  reinterpret_cast<const unsigned char *>(data.constData()), readBack,
-                                                  &length);
+    int status = op.status<&CReaderDriver::Srf55vp_Write_Reread>(
+        kDev, reinterpret_cast<const unsigned char *>(uid.constData()), static_cast<unsigned char>(block),
+        reinterpret_cast<const unsigned char *>(data.constData()), readBack, &length);
     if (status == 0 && (length != kBlockSize || data.size() != kBlockSize ||
                         QByteArray(reinterpret_cast<const char *>(readBack), kBlockSize) != data))
         status = kMismatch;

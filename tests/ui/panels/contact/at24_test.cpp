@@ -213,6 +213,11 @@ TEST_F(At24Panel, ChunksOfEditedBytesAreCountedFromTheFirstEditedByte) {
     }
     EXPECT_FALSE(at24::GeometryOf(12));
     EXPECT_FALSE(at24::GeometryOf(20));
+    for (int code : {12, 20, -1}) {
+        CAt24Dlg refused(code);
+        EXPECT_FALSE(refused.Create()) << code << ": no AT24 card, no panel";
+        EXPECT_TRUE(refused.ControlIds().empty()) << code;
+    }
 }
 
 TEST_F(At24Panel, WithoutEditsOrAfterAPageChangeWriteSaysNoChangeAndCallsNothing) {

@@ -185,7 +185,7 @@ TEST_F(MifareProLayoutTest, CaptionsInBothLanguagesAndTheResetCaptionOfEachCode)
     const Case common[] = {{kCommandLabel, "COS命令", "Command"}, {kSend, "发送", "Send"},
                            {kResetInfoLabel, "复位信息", "RstInfo"}, {kResultsLabel, "返回结果", "Answer"},
                            {kClear, "清除结果", "Clear"},         {kResetIdle, "复位.IDL", "RstIDL"},
-                           {kDeselect, "Deselect", "Deselect"}};
+                           {kDeselect, "取消选择", "Deselect"}};
     struct CodeCase {
         CardCode code;
         const char *chinese;

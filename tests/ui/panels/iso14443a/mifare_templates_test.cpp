@@ -88,6 +88,9 @@ std::vector<Expected> UltraLightControls() {
     Add(out, Many(wholePages, CtlKind::HexEdit, 4));
     Add(out, Many({ul::kPage2Low, ul::kPage2High}, CtlKind::HexEdit, 2));
     Add(out, Many({ul::kSerialLabel, ul::kPageLabel}, CtlKind::Static));
+    std::vector<int> pageLabels;
+    for (int page = 0; page < 16; ++page) pageLabels.push_back(ul::PageLabel(page));
+    Add(out, Many(pageLabels, CtlKind::Static));
     return out;
 }
 

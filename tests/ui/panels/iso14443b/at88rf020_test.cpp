@@ -147,10 +147,10 @@ TEST(At88rf020TemplateTest, TheSmallerScreensGetNarrowerTemplates) {
 TEST(At88rf020CaptionTest, CaptionsInBothLanguages) {
     testing_support::ExpectCaptionsInBothLanguages<CAt88rf020Dlg>(
         {{kReqB, "寻卡", "ReqB"},           {kCheck, "验证", "Check"},
-         {kLock, "LOCK", "Lock"},           {kCount, "记数", "Count"},
+         {kLock, "锁定", "Lock"},           {kCount, "记数", "Count"},
          {kReadCard, "读卡", "Read Card"},  {kWriteCard, "写卡", "Write Card"},
-         {kDeselect, "DESELECT", "Deselect"}, {kPupiLabel, "PUPI", "PUPI"},
-         {kPasswordLabel, "密码", "Password"}, {kLockLabel, "LOCK", "Lock"},
+         {kDeselect, "取消选择", "Deselect"}, {kPupiLabel, "PUPI", "PUPI"},
+         {kPasswordLabel, "密码", "Password"}, {kLockLabel, "锁定", "Lock"},
          {kSignatureLabel, "签名", "Signature"}, {kPageLabel, "页地址", "Page"}});
 }
 

@@ -12,18 +12,19 @@ namespace {
 
 using namespace ids::sr176;
 
-TEST(Sr176Panel, ButtonsFollowTheLanguageAndTheTextsStay) {
+TEST(Sr176Panel, ButtonsAndLabelsFollowTheLanguage) {
     testing_support::ExpectCaptionsInBothLanguages<CSr176Dlg>(
         {{kRequest, "寻卡", "Req"},
          {kRead, "读卡", "Read Card"},
          {kWrite, "写卡", "Write Block"},
-         {kLock, "块锁定", "Lock"}},
-        [](const CSr176Dlg &dlg, int lang) {
-            QStringList statics;
-            for (const QLabel *label : dlg.findChildren<QLabel *>()) statics << label->text();
-            for (const char *text : {"Chip - ID", "byte0-byte1", "block0", "block15", "Block address", "Lock_REG"})
-                EXPECT_TRUE(statics.contains(text)) << lang << " " << text;
-        });
+         {kLock, "块锁定", "Lock"},
+         {kChipIdLabel, "芯片ID", "Chip - ID"},
+         {kLeftByteHeader, "字节0-字节1", "byte0-byte1"},
+         {kRightByteHeader, "字节0-字节1", "byte0-byte1"},
+         {BlockLabel(0), "块0", "block0"},
+         {BlockLabel(15), "块15", "block15"},
+         {kBlockListLabel, "块地址", "Block address"},
+         {kLockRegLabel, "锁定寄存器", "Lock_REG"}});
 }
 
 TEST(Sr176Panel, ScrollsToFiftyPixelsBelowItsFrame) {

@@ -47,11 +47,14 @@ TEST(Srix4kPanel, ButtonsFollowTheLanguage) {
          {kReadUid, "读取UID", "Read UID"},
          {kRead, "读卡", "Read Card"},
          {kWrite, "写卡", " Write Block"},
-         {kLock, "块锁定", "Lock"}},
+         {kLock, "块锁定", "Lock"},
+         {kChipIdLabel, "芯片ID", "Chip - ID"},
+         {kUidLabel, "UID", "UID"},
+         {kBlockLabel, "块地址", "Block"},
+         {kLockRegLabel, "锁定寄存器", "Lock - Reg"}},
         [](const CSrix4kDlg &dlg, int lang) {
-            const std::pair<int, const char *> captions[] = {
-                {kChipIdLabel, "Chip - ID"}, {kUidLabel, "UID"}, {kBlockLabel, "Block"}, {kLockRegLabel, "Lock - Reg"}};
-            for (const auto &[id, text] : captions) EXPECT_EQ(dlg.GetDlgItemText(id), text) << lang << " " << id;
+            EXPECT_EQ(dlg.GetDlgItemText(BlockLabel(127)), lang ? "block127" : "块127");
+            EXPECT_EQ(dlg.GetDlgItemText(ColumnHeader(0)), lang ? "byte0...byte3" : "字节0...字节3");
         });
 }
 
@@ -60,13 +63,13 @@ TEST_F(Srix4kTest, TheGridHasAFieldAndALabelPerBlockAndFourHeaders) {
         ASSERT_NE(dlg->Hex(BlockField(n)), nullptr) << n;
         const auto *label = dlg->Item<QLabel>(BlockLabel(n));
         ASSERT_NE(label, nullptr) << n;
-        EXPECT_EQ(label->text(), QString("block%1").arg(n));
+        EXPECT_EQ(label->text(), QString("块%1").arg(n));
         EXPECT_TRUE(label->alignment() & Qt::AlignRight) << n;
         EXPECT_EQ(dlg->Hex(BlockField(n))->GetByteLimit(), 4);
         EXPECT_TRUE(dlg->Hex(BlockField(n))->hasFrame());
         EXPECT_EQ(dlg->Hex(BlockField(n))->font(), dlg->font());
     }
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(dlg->GetDlgItemText(ColumnHeader(c)), "byte0...byte3") << c;
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(dlg->GetDlgItemText(ColumnHeader(c)), "字节0...字节3") << c;
 }
 
 TEST_F(Srix4kTest, TheGridStandsRightOfTheChipIdCaption) {

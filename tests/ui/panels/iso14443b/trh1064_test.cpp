@@ -106,8 +106,8 @@ TEST(Trh1064CaptionTest, CaptionsInBothLanguages) {
          {kPage1FreeWrite, "自由写", "Write"},    {kPage2FreeWrite, "自由写", "Write"},
          {kPage3FreeWrite, "自由写", "Write"},    {kPage2Key, "密钥", "Key"},
          {kPage3AuthDecrement, "认证减", "Auth dec"}, {kPage3AuthRead, "认证读", "Auth read"},
-         {kPage3AuthWrite, "认证写", "Auth write"}, {kPage0Label, "Page0", "Page0"},
-         {kPage3Label, "Page3", "Page3"}});
+         {kPage3AuthWrite, "认证写", "Auth write"}, {kPage0Label, "页0", "Page0"},
+         {kPage3Label, "页3", "Page3"}, {kByteHeader, "字节0  --  字节7", "byte0  --  byte7"}});
 }
 
 TEST_F(Trh1064Test, TheIndicatorsIgnoreTheOperatorsClicksAndKeys) {
@@ -506,10 +506,7 @@ TEST_F(Trh1064Test, ThePanelScrollsDownToItsLowestControl) {
 TEST_F(Trh1064Test, TheByteHeaderRunsTheWayTheFieldsDo) {
     Read(0);
     EXPECT_TRUE(Text(kPage0).startsWith(Hex(0, 0, 1)));
-    QStringList headers;
-    for (const QLabel *label : dlg->findChildren<QLabel *>())
-        if (label->text().contains(QStringLiteral("byte"))) headers << label->text().simplified();
-    EXPECT_EQ(headers, QStringList{QStringLiteral("byte0 -- byte7")});
+    EXPECT_EQ(Text(kByteHeader).simplified(), QStringLiteral("字节0 -- 字节7"));
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(Srf02Test, StartsWithTwoPagesOfZerosAndTheFirstSlotAddressed) {
     }
     EXPECT_EQ(dlg->ScrollHeight(), View().geometry().bottom() + 1 + 50);
     for (int id : {kInventory, kRead, kWrite}) EXPECT_FALSE(Text(id).isEmpty());
-    EXPECT_EQ(Text(kInventory), "INVENTORY");
+    EXPECT_EQ(Text(kInventory), "寻卡");
 }
 
 TEST_F(Srf10Test, TheLargeLabelHasEightPagesOfZeros) {
