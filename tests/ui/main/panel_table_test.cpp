@@ -111,7 +111,9 @@ TEST(CardCatalog, EveryRowHasItsOwnCodeAndCommandAndMakesAPanel) {
     QWidget parent;
     for (const CardType &row : TolvaneCards()) {
         EXPECT_TRUE(codes.insert(row.code).second) << row.code;
-        if (row.command) EXPECT_TRUE(commands.insert(row.command).second) << row.code;
+        if (row.command) {
+            EXPECT_TRUE(commands.insert(row.command).second) << row.code;
+        }
         ASSERT_NE(row.make, nullptr) << row.code;
         const PanelChoice choice = row.make({row.code, 1280, &parent});
         EXPECT_NE(choice.panel, nullptr) << row.code;

@@ -86,7 +86,9 @@ TEST(MenuResource, ChineseMenuOffersEveryCardTypeOfTheCatalog) {
     QMenuBar bar;
     BuildMenuBar(&bar, LoadMenuResource(kChineseMenu));
     for (const CardType &row : CardCatalog())
-        if (row.command) EXPECT_NE(FindMenuCommand(&bar, row.command), nullptr) << row.code;
+        if (row.command) {
+            EXPECT_NE(FindMenuCommand(&bar, row.command), nullptr) << row.code;
+        }
     EXPECT_EQ(Items(Popup(Popup(&bar, "选择操作卡(&I)"), "ISO7816")),
               (QStringList{"AT88SC1608", "CPU 卡", "-", "AT24C01", "AT24C02", "AT24C04", "AT24C08",
                            "AT24C16", "AT24C32", "AT24C64"}));

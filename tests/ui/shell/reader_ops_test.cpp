@@ -257,12 +257,12 @@ TEST_F(ReaderOpTest, InventoryChoosesIso15693AndCutsTheAnswerIntoUids) {
 }
 
 TEST_F(ReaderOpTest, AFailedInventoryLeavesTheUidsAlone) {
-    drv.setStatus("ISO15693_Inventorys", 0x0e);
+    drv.setStatus("ISO15693_Inventorys", 0x34); // a status without words
     DeviceOp op;
     std::vector<QByteArray> uids{QByteArray("kept")};
     EXPECT_FALSE(reader::Inventory(op, uids));
     EXPECT_EQ(uids.size(), 1u);
-    EXPECT_EQ(sink.hint, "Error: e" + Msg(MsgId::FunctionLabel) + "ISO15693_Inventorys");
+    EXPECT_EQ(sink.hint, "Error: 34" + Msg(MsgId::FunctionLabel) + "ISO15693_Inventorys");
 }
 
 TEST_F(ReaderOpTest, ContactResetPowersTheSlotThenGivesTheAnswerToReset) {
