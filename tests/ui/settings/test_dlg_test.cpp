@@ -84,6 +84,19 @@ TEST_F(TestDlgTest, StartsEmptyWithTheCrcOff) {
     EXPECT_EQ(dlg->ScrollHeight(), dlg->height());
 }
 
+TEST(TestDlgLanguage, TheEnglishInterfaceShowsEnglishLabels) {
+    g_nLanguage = 1;
+    CTestDlg dlg;
+    const bool created = dlg.Create();
+    g_nLanguage = 0;
+    ASSERT_TRUE(created);
+    for (int id : {kDataLabel, kSend, kResultsLabel, kClear}) {
+        const QString text = dlg.GetDlgItemText(id);
+        EXPECT_FALSE(text.isEmpty()) << id;
+        for (QChar c : text) EXPECT_LT(c.unicode(), 0x80) << id << " shows " << text.toStdString();
+    }
+}
+
 TEST_F(TestDlgTest, SendsTheBytesAndListsTheResponse) {
     Send("26");
     ASSERT_EQ(drv.names(), Names{"rf_transceive"});
