@@ -1,6 +1,7 @@
 // The JSON images: "mfc v2" and "mfcard" (Mifare Classic), "mfu"
 // (UltraLight), "sr176" and "srix4k", "iso15693". Blocks are members named by
 // their decimal number; a block the file leaves out is not known.
+#include "cardfiles/JsonDepth.h"
 #include "cardfiles/ImageFormats.h"
 
 #include "cardfiles/AccessText.h"
@@ -35,28 +36,8 @@ struct Refused {
     refuse(e);
 }
 
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']')
-            --depth;
-    }
-    return deepest;
-}
-
 json parse(std::string_view text) {
-    if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
+    if (jsonNestingDepth(text, kMaxDepth) > kMaxDepth) {
         ImageError e{ImageProblem::JsonDepth};
         e.expected = kMaxDepth;
         refuse(e);

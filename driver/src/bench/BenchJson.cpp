@@ -2,6 +2,8 @@
 
 #include "driver/src/common/Hex.h"
 
+#include "cardfiles/JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -36,10 +38,8 @@ template <size_t N> std::string unknownMembers(const json &object, const char *c
 
 // Kept members back into `to`; a stored text that is not an object (or nests
 // too deep) is left out.
-int nestingDepth(const std::string &text, int limit);
-
 void addUnknownMembers(const std::string &extra, json &to) {
-    if (extra.empty() || nestingDepth(extra, kMaxJsonDepth) > kMaxJsonDepth) return;
+    if (extra.empty() || cardfiles::jsonNestingDepth(extra, kMaxJsonDepth) > kMaxJsonDepth) return;
     json unknown = json::parse(extra, nullptr, false);
     if (!unknown.is_object()) return;
     for (auto it = unknown.begin(); it != unknown.end(); ++it)
@@ -156,28 +156,6 @@ json memoryToJson(const CardRecord &card) {
     return units;
 }
 
-// The deepest nesting of objects and lists in the text, counted without
-// parsing (strings skipped), so that no parser ever recurses into a hostile
-// depth. Stops counting past `limit`.
-int nestingDepth(const std::string &text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']')
-            --depth;
-    }
-    return deepest;
-}
 
 // Parses the text; a member named twice in one object makes `twice` name it.
 json parseRefusingTwins(const std::string &text, std::string &twice) {
@@ -224,7 +202,7 @@ json benchDocument(const Bench &bench) {
 std::string benchToJson(const Bench &bench) { return benchDocument(bench).dump(2) + "\n"; }
 
 std::optional<Bench> benchFromJson(const std::string &text, std::string &error) {
-    if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    if (cardfiles::jsonNestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
         error = "objects and lists nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return std::nullopt;
     }
