@@ -1,7 +1,7 @@
 // The JSON images: "mfc v2" and "mfcard" (Mifare Classic), "mfu"
 // (UltraLight), "sr176" and "srix4k", "iso15693". Blocks are members named by
 // their decimal number; a block the file leaves out is not known.
-#include "cardfiles/JsonDepth.h"
+#include "cardfiles/JsonChecks.h"
 #include "cardfiles/ImageFormats.h"
 
 #include "cardfiles/AccessText.h"
@@ -42,18 +42,9 @@ json parse(std::string_view text) {
         e.expected = kMaxDepth;
         refuse(e);
     }
-    std::vector<std::set<std::string>> open;
     std::string twice;
-    auto watch = [&](int, json::parse_event_t event, json &parsed) {
-        if (event == json::parse_event_t::object_start) open.emplace_back();
-        else if (event == json::parse_event_t::object_end && !open.empty()) open.pop_back();
-        else if (event == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
-                 twice.empty())
-            twice = parsed.get<std::string>();
-        return true;
-    };
     try {
-        json root = json::parse(text.begin(), text.end(), watch);
+        json root = json::parse(text.begin(), text.end(), twinMemberWatch<json>(twice));
         if (!twice.empty()) {
             ImageError e{ImageProblem::JsonTwice};
             e.subject = twice;

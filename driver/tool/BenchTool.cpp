@@ -22,16 +22,6 @@ namespace vorlix {
 
 namespace {
 
-std::string whereItLies(Place place) {
-    switch (place) {
-    case Place::Field: return "in the field";
-    case Place::Contact: return "in the contact slot";
-    case Place::Sam: return "in the SAM slot";
-    case Place::Shelf: break;
-    }
-    return "on the shelf";
-}
-
 std::string joined(const std::vector<int> &numbers) {
     std::string text;
     for (int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
@@ -193,7 +183,7 @@ int BenchTool::list() {
         std::string uid = toHex(card.uid);
         // An 8-byte UID fills its column: a space keeps it apart from the place.
         m_out << std::left << std::setw(16) << card.name << std::setw(12) << cardTypeInfo(card.type).name
-              << std::setw(16) << uid << (uid.size() >= 16 ? " " : "") << whereItLies(card.place) << "\n";
+              << std::setw(16) << uid << (uid.size() >= 16 ? " " : "") << placeInWords(card.place) << "\n";
     }
     return kDone;
 }
@@ -205,7 +195,7 @@ int BenchTool::show(const std::string &name) {
     const CardRecord *card = bench->findCard(name);
     if (!card) return usageError("no card \"" + name + "\" on the bench (vorlix-bench list names them)");
     m_out << card->name << ": " << cardTypeInfo(card->type).name << ", UID " << toHex(card->uid) << ", "
-          << whereItLies(card->place) << "\n";
+          << placeInWords(card->place) << "\n";
     cardTypeInfo(card->type).showMemory(m_out, *card);
     return kDone;
 }
@@ -227,7 +217,7 @@ int BenchTool::place(const std::string &name, const std::string &placeName) {
         usage = !taken.empty();
         if (usage) return taken;
         card->place = *where;
-        done = card->name + " now lies " + whereItLies(*where) + ".";
+        done = card->name + " now lies " + placeInWords(*where) + ".";
         return std::string();
     });
     if (!error.empty()) return usage ? usageError(error) : benchError(error);
@@ -253,7 +243,7 @@ int BenchTool::create(const std::string &typeName, const std::string &placeName)
         CardRecord card =
             blankCard(*type, freshUid(*type, bench.cards, random), freshName(*type, bench.cards), *where);
         done = "Created " + card.name + ", a blank " + std::string(info.name) + " card with UID " + toHex(card.uid) +
-               ", " + whereItLies(card.place) + ".";
+               ", " + placeInWords(card.place) + ".";
         bench.cards.push_back(std::move(card));
         return std::string();
     });

@@ -70,16 +70,6 @@ bool validName(const std::string &name) {
                                                                         "0123456789._-") == std::string::npos;
 }
 
-std::string whereItLies(Place place) {
-    switch (place) {
-    case Place::Field: return "in the field";
-    case Place::Contact: return "in the contact slot";
-    case Place::Sam: return "in the SAM slot";
-    case Place::Shelf: break;
-    }
-    return "on the shelf";
-}
-
 Outcome importImage(BenchStore &store, const std::vector<std::string> &args) {
     std::string file = args[1];
     std::optional<std::string> typeName, name, placeWord;
@@ -148,10 +138,10 @@ Outcome importImage(BenchStore &store, const std::vector<std::string> &args) {
         card.place = where;
         if (info.checkMemory && where != Place::Shelf)
             if (std::string damage = info.checkMemory(card); !damage.empty())
-                return cardName + " has a damaged image and cannot lie " + whereItLies(where) + ": " + damage;
+                return cardName + " has a damaged image and cannot lie " + placeInWords(where) + ": " + damage;
         usage = false;
         done = "Made " + cardName + ", a " + std::string(info.name) + " card with UID " + toHex(uid) + ", from " + file +
-               ", " + whereItLies(where) + ".";
+               ", " + placeInWords(where) + ".";
         if (unknown > 0)
             done += " The " + std::to_string(unknown) + " bytes the image does not know are those of a blank card.";
         bench.cards.push_back(std::move(card));

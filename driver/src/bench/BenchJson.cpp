@@ -2,7 +2,7 @@
 
 #include "driver/src/common/Hex.h"
 
-#include "cardfiles/JsonDepth.h"
+#include "cardfiles/JsonChecks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,21 +156,6 @@ json memoryToJson(const CardRecord &card) {
     return units;
 }
 
-
-// Parses the text; a member named twice in one object makes `twice` name it.
-json parseRefusingTwins(const std::string &text, std::string &twice) {
-    std::vector<std::set<std::string>> open; // the member names of each object being read
-    auto watch = [&](int, json::parse_event_t event, json &parsed) {
-        if (event == json::parse_event_t::object_start) open.emplace_back();
-        else if (event == json::parse_event_t::object_end && !open.empty()) open.pop_back();
-        else if (event == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
-                 twice.empty())
-            twice = parsed.get<std::string>();
-        return true;
-    };
-    return json::parse(text, watch, false);
-}
-
 json benchDocument(const Bench &bench) {
     const ReaderRecord &r = bench.reader;
     json cards = json::array();
@@ -207,7 +192,7 @@ std::optional<Bench> benchFromJson(const std::string &text, std::string &error) 
         return std::nullopt;
     }
     std::string twice;
-    json root = parseRefusingTwins(text, twice);
+    json root = json::parse(text, cardfiles::twinMemberWatch<json>(twice), false);
     if (root.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;

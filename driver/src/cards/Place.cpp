@@ -37,4 +37,14 @@ bool placeFits(Place place, bool contactless) {
     return contactless ? place == Place::Field : place != Place::Field;
 }
 
+std::string placeInWords(Place place) {
+    switch (place) {
+    case Place::Field: return "in the field";
+    case Place::Contact: return "in the contact slot";
+    case Place::Sam: return "in the SAM slot";
+    case Place::Shelf: break;
+    }
+    return "on the shelf";
+}
+
 } // namespace vorlix

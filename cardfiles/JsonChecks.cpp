@@ -1,4 +1,4 @@
-#include "cardfiles/JsonDepth.h"
+#include "cardfiles/JsonChecks.h"
 
 #include <algorithm>
 
