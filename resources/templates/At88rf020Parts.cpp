@@ -53,7 +53,7 @@ void AppendOperations(std::vector<CtlSpec> &c) {
 
 // Pages 0 and 1 split 4 + 4 bytes, page 2 splits 6 + 2, the others are one field.
 void AppendPage(std::vector<CtlSpec> &c, int page, int x, int y) {
-    c.push_back({IDC_STATIC, CtlKind::Static, x, y + 1, kLabelWidth, 12, PageLabel(page)});
+    c.push_back({kPageNumberLabel0 + page, CtlKind::Static, x, y + 1, kLabelWidth, 12, PageLabel(page)});
     const int fx = x + kLabelWidth + 2;
     constexpr int kHalf = (kFieldWidth - 2) / 2;
     constexpr int kSixBytes = 74;

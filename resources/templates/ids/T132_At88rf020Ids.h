@@ -42,6 +42,9 @@ inline constexpr int kPage2Low = 1204;  // bytes 0 to 5
 inline constexpr int kPage2High = 1205; // bytes 6 and 7
 
 inline constexpr int kPages = 32;
+// The label before each page's fields: pages 0 to 31 are 1300 to 1331.
+inline constexpr int kPageNumberLabel0 = 1300;
+inline constexpr Caption kPageNumberCaption{kPageNumberLabel0, "页%1", "PAGE%1"};
 inline constexpr int kPageSize = 8;
 inline constexpr int kPasswordSize = 8;
 inline constexpr int kLockSize = 4;

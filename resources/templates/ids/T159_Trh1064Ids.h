@@ -22,6 +22,8 @@ inline constexpr int kPage2 = 1066;
 inline constexpr int kPage3 = 1067;
 
 inline constexpr int kPageList = 1248;
+// The page list's items: "Page0" to "Page3" in English.
+inline constexpr Caption kPageItemCaption{kPageList, "页%1", "Page%1"};
 inline constexpr int kSearchCard = 1010;
 inline constexpr int kAuthenticate = 1011;
 inline constexpr int kRead = 1063;

@@ -41,6 +41,8 @@ void CAt88rf020Dlg::OnInitDialog() {
     for (int p : at88rf020::PagesWritable()) items.emplace_back(QString::number(p), p);
     FillCombo(kPageList, items);
     for (int p = 0; p < kPages; ++p)
+        SetDlgItemText(kPageNumberLabel0 + p, QString::fromUtf8(CaptionText(kPageNumberCaption, Language())).arg(p));
+    for (int p = 0; p < kPages; ++p)
         for (const at88rf020::PagePart &part : at88rf020::PartsOf(p)) {
             Hex(part.field)->SetByteLimit(part.length);
             m_fields.Bind(Hex(part.field), PageOffset(p) + part.offset, part.length);

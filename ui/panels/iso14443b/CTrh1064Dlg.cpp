@@ -44,7 +44,7 @@ CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_m
 
 void CTrh1064Dlg::OnInitDialog() {
     std::vector<std::pair<QString, int>> pages;
-    for (int p = 0; p < kPages; ++p) pages.emplace_back(QStringLiteral("Page%1").arg(p), p);
+    for (int p = 0; p < kPages; ++p) pages.emplace_back(QString::fromUtf8(CaptionText(kPageItemCaption, Language())).arg(p), p);
     FillCombo(kPageList, pages);
     for (int field : {kSerial, kKey, kPage0, kPage1Row0, kPage1Row1, kPage1Row2, kPage1Row3, kPage1Row4, kPage2, kPage3})
         Hex(field)->SetByteLimit(kFieldSize);

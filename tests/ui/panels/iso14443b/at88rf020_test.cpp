@@ -126,7 +126,7 @@ TEST(At88rf020TemplateTest, EveryTemplateHasEveryControlOfItsKindAndLimit) {
         }
         QStringList labels;
         for (const QLabel *l : dlg.findChildren<QLabel *>()) labels << l->text();
-        for (int p = 0; p < kPages; ++p) EXPECT_TRUE(labels.contains(QStringLiteral("PAGE%1").arg(p))) << p;
+        for (int p = 0; p < kPages; ++p) EXPECT_TRUE(labels.contains(QStringLiteral("页%1").arg(p))) << p; // the Chinese interface
         const QRect group = dlg.GetDlgItem(kPagesGroup)->geometry();
         EXPECT_EQ(dlg.ScrollHeight(), group.bottom() + 1 + 50) << templateId;
         for (const FieldBytes &f : AllPageFields())

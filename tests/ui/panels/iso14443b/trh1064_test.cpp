@@ -83,7 +83,7 @@ TEST_F(Trh1064Test, StartsWithFourPagesEightByteFieldsAndNothingChecked) {
     QComboBox *list = dlg->Combo(kPageList);
     ASSERT_EQ(list->count(), 4);
     for (int p = 0; p < 4; ++p) {
-        EXPECT_EQ(list->itemText(p), QStringLiteral("Page%1").arg(p));
+        EXPECT_EQ(list->itemText(p), QStringLiteral("页%1").arg(p)); // the Chinese interface
         EXPECT_EQ(list->itemData(p).toInt(), p);
     }
     EXPECT_EQ(list->currentIndex(), 0);
