@@ -4,17 +4,14 @@
 #include "driver/src/bench/FileProblem.h"
 #include "driver/tool/ImageCommands.h"
 #include "driver/tool/PcscTool.h"
+#include "driver/tool/ToolFiles.h"
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/cards/DemoBench.h"
 #include "driver/src/common/Hex.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <fstream>
+#include <limits>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <iomanip>
 #include <set>
 
@@ -303,35 +300,18 @@ int BenchTool::dumpBench(const std::string &file) {
         m_out << text;
         return kDone;
     }
-    // A new file only, the writer's alone (the bench holds card keys): an
-    // existing file is never written over.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return benchError(errno == EEXIST ? file + " exists already: name a new file" : fileProblem("create", file, errno));
-    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    int err = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written) return benchError(fileProblem("write", file, err));
+    if (std::string problem = writeNewFile(file, text); !problem.empty()) return benchError(problem);
     m_out << "The bench " << m_store.path().string() << " is written to " << file << " (" << bench->cards.size()
           << " cards).\n";
     return kDone;
 }
 
 int BenchTool::loadBench(const std::string &file) {
-    // O_NONBLOCK: a FIFO in its place must not keep the tool waiting.
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return benchError(fileProblem("read", file, errno));
-    struct stat info {};
-    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    if (!regular) return benchError(file + " is not a regular file");
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string problem;
+    std::optional<std::string> text = readRegularFile(file, std::numeric_limits<size_t>::max(), "a bench", problem);
+    if (!text) return benchError(problem);
     std::string reason;
-    std::optional<Bench> bench = benchFromJson(text, reason);
+    std::optional<Bench> bench = benchFromJson(*text, reason);
     if (!bench) return benchError(file + " is not a valid JSON bench: " + reason + "; the bench is left as it was");
     if (std::string error = m_store.replace(*bench); !error.empty()) return benchError(error);
     m_out << "The bench " << m_store.path().string() << " now holds the " << bench->cards.size() << " cards of "

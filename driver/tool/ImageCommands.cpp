@@ -1,15 +1,11 @@
 #include "driver/tool/ImageCommands.h"
+#include "driver/tool/ToolFiles.h"
 
 #include "cardfiles/ImageFormats.h"
 #include "driver/src/cards/CardImages.h"
 #include "driver/src/bench/FileProblem.h"
 #include "driver/src/cards/BlankCard.h"
 #include "driver/src/common/Hex.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vorlix {
 
@@ -21,48 +17,6 @@ struct Outcome {
     int status;
     std::string message;
 };
-
-// The whole file, when it is a regular file (or a link to one) of at most
-// `limit` bytes: a FIFO in its place is refused without waiting for a writer.
-std::optional<std::string> readImageFile(const std::string &file, size_t limit, std::string &problem) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        problem = fileProblem("read", file, errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = file + " is not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<uint64_t>(info.st_size) > limit) {
-        ::close(fd);
-        problem = file + " holds " + std::to_string(info.st_size) + " bytes; a card image holds at most " +
-                  std::to_string(limit);
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            problem = fileProblem("read", file, errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<size_t>(got));
-        if (content.size() > limit) { // the file grew while it was read
-            problem = file + " holds more than " + std::to_string(limit) + " bytes";
-            ::close(fd);
-            return std::nullopt;
-        }
-    }
-    ::close(fd);
-    return content;
-}
 
 // A card's name as the bench's names go: letters, digits, ".", "_" and "-".
 bool validName(const std::string &name) {
@@ -99,7 +53,7 @@ Outcome importImage(BenchStore &store, const std::vector<std::string> &args) {
         return {kUsage, "a card's name is 1 to 64 letters, digits, \".\", \"_\" or \"-\""};
 
     std::string problem;
-    std::optional<std::string> content = readImageFile(file, cardfiles::kMaxImageFile, problem);
+    std::optional<std::string> content = readRegularFile(file, cardfiles::kMaxImageFile, "a card image", problem);
     if (!content) return {kFailed, problem};
     std::optional<cardfiles::CardKind> kind = named ? imageKindOf(*named) : std::nullopt;
     cardfiles::LoadedImage loaded = cardfiles::loadImage(*content, file, kind);
@@ -165,20 +119,8 @@ Outcome exportImage(BenchStore &store, const std::string &cardName, const std::s
         return {kUsage, "a ." + file.substr(file.find_last_of('.') + 1) + " file holds no image of a " +
                             std::string(card->type.name()) + " card"};
     std::string text = cardfiles::saveImage(imageOfCard(*card), *format);
-    // A new file only, the writer's alone (a Classic image holds the keys):
-    // an existing file is never written over.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return {kFailed, errno == EEXIST ? file + " exists already: name a new file" : fileProblem("create", file, errno)};
-    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    int err = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written) {
-        ::unlink(file.c_str()); // no half image left behind
-        return {kFailed, fileProblem("write", file, err)};
-    }
+    // A new file only, the writer's alone (a Classic image holds the keys).
+    if (std::string problem = writeNewFile(file, text); !problem.empty()) return {kFailed, problem};
     return {kDone, "The memory of " + card->name + " is written to " + file + "."};
 }
 
