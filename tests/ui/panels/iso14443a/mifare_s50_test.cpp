@@ -296,6 +296,20 @@ TEST_F(S50Test, AFailedAuthenticationClearsTheSelectionSoTheNextOperationFindsTh
     EXPECT_EQ(drv.names(), Concat({kFindCardCalls, {"rf_M1_authentication2"}, Repeat("rf_M1_read", 4)}));
 }
 
+TEST_F(S50Test, TheKeyOfASucceededAuthenticationIsRememberedForItsSectorAndKind) {
+    SelectCard();
+    const cardfiles::Key key{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+    dlg->CheckDlgButton(kWindows[0].radioKeyB, true);
+    ReadSector(kWindows[0], 5);
+    EXPECT_EQ(dlg->KnownKeys().key(5, true), key);
+    EXPECT_FALSE(dlg->KnownKeys().key(5, false).has_value());
+    // A refused key is not remembered.
+    card.authStatus = 0x04;
+    dlg->CheckDlgButton(kWindows[0].radioKeyA, true);
+    ReadSector(kWindows[0], 6);
+    EXPECT_FALSE(dlg->KnownKeys().key(6, false).has_value());
+}
+
 // ---------------------------------------------------------------- read sector
 
 TEST_F(S50Test, ReadSectorShowsEachWindowsBlocksAndSplitsTheTrailer) {
