@@ -73,10 +73,8 @@ struct DialogTemplate {
 // Pixels of a dialog-unit rectangle (4 horizontal units = 6 px, 8 vertical units = 13 px).
 QRect DluToPixels(int x, int y, int w, int h);
 
-// The template with this resource number; nullptr when there is none.
-const DialogTemplate *FindTemplate(int id);
-
 // The template with these caption rows added to those it has: each control
 // a row names takes the row's Chinese text (the template types none), and
-// the panel that shows it gives it the text of its language.
+// the panel that shows it gives it the text of its language. Throws
+// std::invalid_argument for a row that names no control or lacks a text.
 DialogTemplate WithCaptions(DialogTemplate t, std::span<const Caption> captions = {});

@@ -5,7 +5,7 @@
 // functions that answer at once; the log goes to a real, shown CProcessView.
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
-#include "resources/templates/ids/T151_At1608Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/contact/CAt1608Dlg.h"

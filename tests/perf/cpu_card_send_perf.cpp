@@ -8,7 +8,7 @@
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
 #include "platform/Paths.h"
-#include "resources/templates/ids/T148_CpuCardIds.h"
+#include "ui/panels/contact/T148_CpuCardIds.h"
 #include "ui/panels/contact/CCpuCardDlg.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/HexCodec.h"

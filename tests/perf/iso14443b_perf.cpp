@@ -6,8 +6,8 @@
 // CProcessView.
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
-#include "resources/templates/ids/T132_At88rf020Ids.h"
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"
 #include "ui/shell/Messages.h"

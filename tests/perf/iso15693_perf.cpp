@@ -4,7 +4,7 @@
 // the status column filled. The driver answers at once.
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
-#include "resources/templates/ids/T146_Iso15693Ids.h"
+#include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"

@@ -4,7 +4,7 @@
 // answer at once; the host's sleeps cost nothing; the log goes to a real,
 // shown CProcessView through a shell sink.
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T157_MifareS70Ids.h"
+#include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"

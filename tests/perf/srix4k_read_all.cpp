@@ -3,7 +3,7 @@
 // field (half of them on the hidden page). The driver answers at once.
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
-#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "ui/panels/iso14443b/CSrix4kDlg.h"
 
 #include <QApplication>

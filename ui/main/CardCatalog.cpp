@@ -4,7 +4,7 @@
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/contact/CCpuCardDlg.h"
 #include "ui/panels/contact/CSamDlg.h"
-#include "ui/panels/iso14443a/CMifareProDlg.h"
+#include "ui/panels/iso14443_4/CMifareProDlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"

@@ -11,7 +11,7 @@ constexpr int kPreviewInset = 3;
 }
 
 CBackgroundDlg::CBackgroundDlg(int current, QWidget *parent)
-    : TemplateDialog(kTemplate, parent), m_list(Item<QListWidget>(kPictureList)), m_index(current) {
+    : TemplateDialog(Template153(), parent), m_list(Item<QListWidget>(kPictureList)), m_index(current) {
     setWindowTitle(QStringLiteral("选择背景"));
     if (auto *frame = Item<QLabel>(kPreviewFrame)) frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     FillList();

@@ -3,7 +3,7 @@
 // one tiled as a preview in frame 312.
 #pragma once
 
-#include "resources/templates/ids/T153_BackgroundIds.h"
+#include "ui/settings/T153_BackgroundIds.h"
 
 #include "ui/shell/TemplateDialog.h"
 

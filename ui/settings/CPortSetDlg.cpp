@@ -4,7 +4,7 @@
 #include "app/Settings.h"
 #include "platform/Gbk.h"
 #include "platform/Host.h"
-#include "resources/templates/ids/T135_PortSetIds.h"
+#include "ui/settings/T135_PortSetIds.h"
 #include "ui/shell/CDisplayOnlyFilter.h"
 #include "ui/settings/ReaderClock.h"
 #include "ui/settings/SupportCards.h"
@@ -33,7 +33,7 @@ const char *const kInvalidClock[2] = {"读取的时钟数据无效", "The reader
 const char *const kDateFormats[2] = {"yyyy年M月d日", "ddd, MMM d, yyyy"};
 } // namespace
 
-CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
+CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(Template135(), parent) {}
 
 void CPortSetDlg::OnInitDialog() {
     FillLists();

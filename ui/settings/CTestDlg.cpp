@@ -1,14 +1,14 @@
 #include "ui/settings/CTestDlg.h"
 
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T158_TestIds.h"
+#include "ui/settings/T158_TestIds.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/HexCodec.h"
 
 using namespace ids::test;
 
-CTestDlg::CTestDlg(QWidget *parent) : CCardPanel(kTemplate, parent) {}
+CTestDlg::CTestDlg(QWidget *parent) : CCardPanel(Template158(), parent) {}
 
 void CTestDlg::OnInitDialog() {
     if (auto *results = Item<CResultList>(kResults)) results->EnableTips();

@@ -1,7 +1,7 @@
 // Which card families a reader model supports, read from its model text.
 #pragma once
 
-#include "resources/templates/ids/T135_PortSetIds.h"
+#include "ui/settings/T135_PortSetIds.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 // file, and an OK button.
 #pragma once
 
-#include "resources/templates/ids/T100_AboutIds.h"
+#include "ui/shell/T100_AboutIds.h"
 
 #include "ui/shell/TemplateDialog.h"
 

@@ -35,8 +35,8 @@ void UsePanelColours(QWidget *w) {
 }
 } // namespace
 
-CCardPanel::CCardPanel(int templateId, QWidget *parent)
-    : QWidget(parent), m_templateId(templateId), m_template(FindTemplate(templateId)) {}
+CCardPanel::CCardPanel(const DialogTemplate &dialogTemplate, QWidget *parent)
+    : CCardPanel(&dialogTemplate, parent) {}
 
 CCardPanel::CCardPanel(const DialogTemplate *dialogTemplate, QWidget *parent)
     : QWidget(parent), m_templateId(dialogTemplate ? dialogTemplate->id : 0), m_template(dialogTemplate) {}

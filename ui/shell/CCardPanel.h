@@ -25,8 +25,8 @@ inline const QColor kPanelTextColour{41, 101, 132};
 class CCardPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit CCardPanel(int templateId, QWidget *parent = nullptr);
-    // A panel built from a template that is not in the index (tests).
+    explicit CCardPanel(const DialogTemplate &dialogTemplate, QWidget *parent = nullptr);
+    // nullptr: a panel with no template, which Create refuses to build.
     explicit CCardPanel(const DialogTemplate *dialogTemplate, QWidget *parent = nullptr);
     ~CCardPanel() override;
 

@@ -2,7 +2,7 @@
 
 #include "app/Settings.h"
 #include "platform/Host.h"
-#include "resources/templates/ids/T137_CosCommandIds.h"
+#include "ui/shell/T137_CosCommandIds.h"
 #include "ui/shell/CCommandHistory.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
@@ -13,7 +13,7 @@
 using namespace ids::cos_command;
 
 CCosCommandDlg::CCosCommandDlg(CCommandHistory &history, QWidget *owner)
-    : TemplateDialog(kTemplate, owner), m_history(history) {
+    : TemplateDialog(Template137(), owner), m_history(history) {
     setWindowTitle(QString::fromUtf8(CaptionText(kTitleCaption, g_nLanguage)));
     FillList();
     if (auto *clear = Item<QPushButton>(kClearHistory))

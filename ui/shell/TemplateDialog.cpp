@@ -11,12 +11,9 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 } // namespace
 
-TemplateDialog::TemplateDialog(int templateId, QWidget *parent)
-    : TemplateDialog(FindTemplate(templateId), parent) {}
-
-TemplateDialog::TemplateDialog(const DialogTemplate *dialogTemplate, QWidget *parent) : QDialog(parent) {
+TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (dialogTemplate) Build(*dialogTemplate);
+    Build(dialogTemplate);
 }
 
 void TemplateDialog::Build(const DialogTemplate &t) {

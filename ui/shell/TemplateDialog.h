@@ -13,9 +13,7 @@ class QPushButton;
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    TemplateDialog(int templateId, QWidget *parent = nullptr);
-    // A dialog built from a template that is not in the index (tests).
-    explicit TemplateDialog(const DialogTemplate *dialogTemplate, QWidget *parent = nullptr);
+    explicit TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *parent = nullptr);
 
     // The control with this id; nullptr when absent.
     QWidget *Control(int id) const;

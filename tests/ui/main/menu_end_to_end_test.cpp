@@ -4,9 +4,9 @@
 // and each panel then talks to its card or to the reader.
 #include "app/Settings.h"
 #include "platform/Paths.h"
-#include "resources/templates/ids/T150_At24Ids.h"
-#include "resources/templates/ids/T151_At1608Ids.h"
-#include "resources/templates/ids/T158_TestIds.h"
+#include "ui/panels/contact/T150_At24Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
+#include "ui/settings/T158_TestIds.h"
 #include "support/BenchPanelTest.h"
 #include "ui/main/CardCatalog.h"
 #include "ui/panels/contact/CAt1608Dlg.h"

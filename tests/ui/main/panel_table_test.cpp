@@ -1,7 +1,7 @@
 // The card catalog: which code has a panel, the size variants, and rows that
 // never name a code or a command twice.
 #include "ui/main/CardCatalog.h"
-#include "ui/panels/iso14443a/CMifareProDlg.h"
+#include "ui/panels/iso14443_4/CMifareProDlg.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CardTypes.h"
 

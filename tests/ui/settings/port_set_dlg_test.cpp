@@ -1,7 +1,7 @@
 // The port and reader settings panel on a scripted driver: initial state,
 // port and baud choice, Connect, every reader query and setting, the clock,
 // and the display-only support-card boxes.
-#include "resources/templates/ids/T135_PortSetIds.h"
+#include "ui/settings/T135_PortSetIds.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/ReaderClock.h"
 

@@ -1,7 +1,7 @@
 // The settings and test panels on the real driver library with a temporary
 // bench: the demo reader on port 0 with a Mifare Classic 1K card in the field.
-#include "resources/templates/ids/T135_PortSetIds.h"
-#include "resources/templates/ids/T158_TestIds.h"
+#include "ui/settings/T135_PortSetIds.h"
+#include "ui/settings/T158_TestIds.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
 

@@ -5,8 +5,8 @@
 // as the second argument, in the English interface). Run it on a real or virtual X screen
 // (tools/screenshots-settings.sh) to see the fonts the desktop draws with.
 #include "app/Settings.h"
-#include "resources/templates/ids/T135_PortSetIds.h"
-#include "resources/templates/ids/T158_TestIds.h"
+#include "ui/settings/T135_PortSetIds.h"
+#include "ui/settings/T158_TestIds.h"
 #include "ui/settings/CPortSetDlg.h"
 #include "ui/settings/CTestDlg.h"
 #include "ui/shell/CResultList.h"

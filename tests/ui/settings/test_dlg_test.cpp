@@ -1,6 +1,6 @@
 // The raw transceive test panel on a scripted driver: what is sent, with or
 // without the CRC, and the list of responses.
-#include "resources/templates/ids/T158_TestIds.h"
+#include "ui/settings/T158_TestIds.h"
 #include "ui/settings/CTestDlg.h"
 
 #include "support/PortState.h"

@@ -1,7 +1,8 @@
 // The one control builder: a modal template dialog gets the same widgets as
 // a card panel for every kind; a kind nobody knows stops the build loudly;
-// every template of the list is found under its own number.
-#include "resources/templates/Templates.h"
+// a caption row gives its control the Chinese text, and a row that names no
+// control stops the template.
+#include "resources/templates/DialogTemplate.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
@@ -77,7 +78,7 @@ void ExpectEveryKind(const Holder &h) {
 }
 
 TEST(ControlBuilderTest, ADialogBuildsEveryKindAsAPanelDoes) {
-    TemplateDialog dlg(&kEveryKind);
+    TemplateDialog dlg(kEveryKind);
     ExpectEveryKind(dlg);
     CCardPanel panel(&kEveryKind);
     ASSERT_TRUE(panel.Create());
@@ -106,7 +107,7 @@ const DialogTemplate kBroken{
 TEST(ControlBuilderTest, AnUnknownKindFailsLoudlyInPanelsAndDialogs) {
     CCardPanel panel(&kBroken);
     EXPECT_THROW(panel.Create(), std::invalid_argument);
-    EXPECT_THROW(TemplateDialog dlg(&kBroken), std::invalid_argument);
+    EXPECT_THROW(TemplateDialog dlg(kBroken), std::invalid_argument);
     QWidget parent;
     try {
         BuildControl(kBroken.controls[1], &parent);
@@ -116,34 +117,21 @@ TEST(ControlBuilderTest, AnUnknownKindFailsLoudlyInPanelsAndDialogs) {
     }
 }
 
-TEST(TemplateIndexTest, EveryListedTemplateIsFoundUnderItsOwnNumber) {
-    int listed = 0;
-#define CHECK_TEMPLATE_(n)                                      \
-    ++listed;                                                   \
-    ASSERT_NE(FindTemplate(n), nullptr) << n;                   \
-    EXPECT_EQ(FindTemplate(n)->id, n);                          \
-    EXPECT_EQ(FindTemplate(n), &Template##n());
-    TOLVANE_TEMPLATES(CHECK_TEMPLATE_)
-#undef CHECK_TEMPLATE_
-    EXPECT_EQ(listed, 26);
-    EXPECT_EQ(FindTemplate(101), nullptr);
-    EXPECT_EQ(FindTemplate(0), nullptr);
-}
+// A control a caption row names takes its Chinese text from the row; a row
+// that names no control of its template, or has no English, is refused.
+TEST(CaptionRowsTest, ARowGivesItsControlTheChineseTextAndAStrayRowStopsTheTemplate) {
+    const DialogTemplate bare{900, 100, 50, {{2001, CtlKind::Static, 0, 0, 40, 10, ""}, {2002, CtlKind::Button, 0, 20, 40, 10, ""}}};
+    const Caption rows[] = {{2002, "读卡", "Read"}};
+    const DialogTemplate t = WithCaptions(bare, rows);
+    EXPECT_STREQ(t.controls[1].text, "读卡");
+    EXPECT_STREQ(t.controls[0].text, "");
+    ASSERT_EQ(t.captions.size(), 1u);
+    EXPECT_STREQ(t.captions[0].en, "Read");
 
-// A control a caption row names takes its Chinese text from the row: each
-// text is written once, in the row, and each row names a control of its template.
-TEST(TemplateIndexTest, EveryCaptionRowNamesAControlThatShowsItsChineseText) {
-#define CHECK_CAPTIONS_(n)                                                                   \
-    for (const Caption &caption : Template##n().captions) {                                 \
-        const auto &controls = Template##n().controls;                                       \
-        const auto named = std::find_if(controls.begin(), controls.end(),                    \
-                                        [&](const CtlSpec &c) { return c.id == caption.id; }); \
-        ASSERT_NE(named, controls.end()) << n << " " << caption.id;                          \
-        EXPECT_STREQ(named->text, caption.zh) << n << " " << caption.id;                     \
-        EXPECT_NE(std::string(caption.en), "") << n << " " << caption.id;                    \
-    }
-    TOLVANE_TEMPLATES(CHECK_CAPTIONS_)
-#undef CHECK_CAPTIONS_
+    const Caption stray[] = {{2003, "写卡", "Write"}};
+    EXPECT_THROW(WithCaptions(bare, stray), std::invalid_argument);
+    const Caption noEnglish[] = {{2001, "写卡", ""}};
+    EXPECT_THROW(WithCaptions(bare, noEnglish), std::invalid_argument);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The COS command dialog over a panel's history: its list in history order,
 // captions in both languages, a double-clicked command handed to the owner
 // as the dialog closes, clearing the owner's history, and leaving by Exit.
-#include "resources/templates/ids/T137_CosCommandIds.h"
+#include "ui/shell/T137_CosCommandIds.h"
 #include "support/RecordingHost.h"
 #include "support/ResultListClicks.h"
 #include "ui/shell/CCommandHistory.h"

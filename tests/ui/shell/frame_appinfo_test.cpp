@@ -1,6 +1,6 @@
 // The application information file and the about box.
 #include "platform/Paths.h"
-#include "resources/templates/ids/T100_AboutIds.h"
+#include "ui/shell/T100_AboutIds.h"
 #include "ui/shell/AppInfo.h"
 #include "ui/shell/CAboutDlg.h"
 

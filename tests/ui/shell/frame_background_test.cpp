@@ -2,7 +2,7 @@
 // (with and without the file), tiling, and the background dialog.
 #include "app/Settings.h"
 #include "platform/Paths.h"
-#include "resources/templates/ids/T153_BackgroundIds.h"
+#include "ui/settings/T153_BackgroundIds.h"
 #include "ui/settings/CBackgroundDlg.h"
 #include "ui/shell/Background.h"
 

@@ -29,7 +29,7 @@ constexpr int kFrames[] = {kFuseGroup, kAuthGroup, kResetGroup};
 const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
 } // namespace
 
-CAt1608Dlg::CAt1608Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent) {}
+CAt1608Dlg::CAt1608Dlg(QWidget *parent) : CCardPanel(Template151(), parent) {}
 
 CHexView *CAt1608Dlg::View(int id) const { return Item<CHexView>(id); }
 

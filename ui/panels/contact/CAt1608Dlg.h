@@ -4,7 +4,7 @@
 // password sets, in two hex views.
 #pragma once
 
-#include "resources/templates/ids/T151_At1608Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
 #include "ui/panels/contact/HexViewLabels.h"
 #include "ui/shell/CCardPanel.h"
 

@@ -27,7 +27,7 @@ constexpr int kButtonGap = 14;
 } // namespace
 
 CAt24Dlg::CAt24Dlg(int cardCode, QWidget *parent)
-    : CCardPanel(kTemplateId, parent),
+    : CCardPanel(Template150(), parent),
       m_bKnownCard(at24::GeometryOf(cardCode).has_value()), m_geometry(at24::GeometryOf(cardCode).value_or(at24::CardGeometry{})) {}
 
 bool CAt24Dlg::ServesItsCard() const { return m_bKnownCard; }

@@ -3,7 +3,7 @@
 // into a paged hex view and writes back the bytes the operator edited.
 #pragma once
 
-#include "resources/templates/ids/T150_At24Ids.h"
+#include "ui/panels/contact/T150_At24Ids.h"
 #include "ui/panels/contact/At24Logic.h"
 #include "ui/panels/contact/HexViewLabels.h"
 #include "ui/shell/CCardPanel.h"

@@ -13,7 +13,7 @@ constexpr int kBottomMargin = 50;
 } // namespace
 
 CCpuCardDlg::CCpuCardDlg(QWidget *parent)
-    : CCardPanel(kTemplateId, parent),
+    : CCardPanel(Template148(), parent),
       m_console(*this, {kCommand, kPickCommand, kResults, kClearResults}, QString::fromLatin1(kHistoryFile)) {}
 
 void CCpuCardDlg::OnInitDialog() {

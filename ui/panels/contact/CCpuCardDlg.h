@@ -4,7 +4,7 @@
 // in cpubooks.j and can be picked again from the COS command dialog.
 #pragma once
 
-#include "resources/templates/ids/T148_CpuCardIds.h"
+#include "ui/panels/contact/T148_CpuCardIds.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CosConsole.h"
 

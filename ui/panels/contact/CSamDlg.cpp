@@ -21,7 +21,7 @@ constexpr unsigned char kSam38400 = 1;
 } // namespace
 
 CSamDlg::CSamDlg(int templateId, QWidget *parent)
-    : CCardPanel(templateId, parent),
+    : CCardPanel(ids::sam::TemplateOfSize(templateId), parent),
       m_console(*this, {kCommand, kPickCommand, kResults, kClearResults}, QString::fromLatin1(kHistoryFile)) {}
 
 void CSamDlg::OnInitDialog() {

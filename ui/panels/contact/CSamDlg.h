@@ -6,7 +6,7 @@
 // needs no reader.
 #pragma once
 
-#include "resources/templates/ids/SamIds.h"
+#include "ui/panels/contact/SamIds.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CosConsole.h"
 

@@ -27,7 +27,7 @@ constexpr int kPasswordBlock = 8;
 constexpr int kLastBlock = kBlocks - 1;
 } // namespace
 
-CShc1102Dlg::CShc1102Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(kBlocks * kBlockSize) {}
+CShc1102Dlg::CShc1102Dlg(QWidget *parent) : CCardPanel(Template154(), parent), m_memory(kBlocks * kBlockSize) {}
 
 void CShc1102Dlg::OnInitDialog() {
     FillCombo(kBlockList, mifare::NumberedItems(kFirstWritableBlock, kLastBlock - kFirstWritableBlock + 1));

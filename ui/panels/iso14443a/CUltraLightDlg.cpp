@@ -34,7 +34,7 @@ const QColor kLockedText{255, 255, 0};
 const QColor kLockedBackground{240, 0, 0};
 } // namespace
 
-CUltraLightDlg::CUltraLightDlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(kPages * kPageSize) {}
+CUltraLightDlg::CUltraLightDlg(QWidget *parent) : CCardPanel(Template143(), parent), m_memory(kPages * kPageSize) {}
 
 void CUltraLightDlg::OnInitDialog() {
     FillCombo(kPageList, NumberedItems(kFirstWritablePage, kLastPage - kFirstWritablePage + 1));

@@ -4,7 +4,7 @@
 // writing rely on the operator having found the card first.
 #pragma once
 
-#include "resources/templates/ids/T143_UltraLightIds.h"
+#include "ui/panels/iso14443a/T143_UltraLightIds.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CMemoryFields.h"
 #include "ui/shell/ReaderSequences.h"

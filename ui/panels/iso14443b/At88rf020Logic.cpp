@@ -1,6 +1,6 @@
 #include "ui/panels/iso14443b/At88rf020Logic.h"
 
-#include "resources/templates/ids/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 
 #include <algorithm>
 

@@ -30,7 +30,7 @@ const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<con
 } // namespace
 
 CAt88rf020Dlg::CAt88rf020Dlg(int templateId, QWidget *parent)
-    : CCardPanel(templateId, parent), m_memory(kPages * kPageSize) {}
+    : CCardPanel(ids::at88rf020::TemplateOfSize(templateId), parent), m_memory(kPages * kPageSize) {}
 
 namespace {
 std::size_t PageOffset(int page) { return static_cast<std::size_t>(page) * kPageSize; }

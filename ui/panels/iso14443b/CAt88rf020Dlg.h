@@ -5,7 +5,7 @@
 // buttons act on the card it answered.
 #pragma once
 
-#include "resources/templates/ids/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CMemoryFields.h"
 #include "ui/shell/DeviceOp.h"

@@ -11,7 +11,7 @@ constexpr int kBottomMargin = 50;
 } // namespace
 
 CSr176Dlg::CSr176Dlg(QWidget *parent)
-    : CStCardDlg(kTemplateId,
+    : CStCardDlg(Template144(),
                  {kChipId, kLockReg, kBlockList, kSr176Blocks, kSr176BlockBytes, kSr176LockBlock, kSr176LockByte},
                  parent) {}
 

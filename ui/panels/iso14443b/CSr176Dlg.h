@@ -3,7 +3,7 @@
 // lock register written after a question.
 #pragma once
 
-#include "resources/templates/ids/T144_Sr176Ids.h"
+#include "ui/panels/iso14443b/T144_Sr176Ids.h"
 #include "ui/panels/iso14443b/CStCardDlg.h"
 
 class CSr176Dlg : public CStCardDlg {

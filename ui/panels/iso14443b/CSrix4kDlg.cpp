@@ -18,7 +18,7 @@ constexpr int kFieldMargins = 12; // a line edit's frame and text margins, both 
 } // namespace
 
 CSrix4kDlg::CSrix4kDlg(QWidget *parent)
-    : CStCardDlg(kTemplateId,
+    : CStCardDlg(Template145(),
                  {kChipId, kLockReg, kBlockList, kSrix4kBlocks, kSrix4kBlockBytes, kSrix4kSystemBlock, kSrix4kLockByte},
                  parent) {}
 

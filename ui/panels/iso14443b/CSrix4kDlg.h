@@ -5,7 +5,7 @@
 // the panel.
 #pragma once
 
-#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "ui/panels/iso14443b/CStCardDlg.h"
 #include "ui/panels/iso14443b/StCardLogic.h"
 

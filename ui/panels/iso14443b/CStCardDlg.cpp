@@ -6,8 +6,8 @@
 #include "ui/shell/ConfirmPermanent.h"
 #include "ui/shell/WholeBytes.h"
 
-CStCardDlg::CStCardDlg(int templateId, const CardShape &shape, QWidget *parent)
-    : CCardPanel(templateId, parent), m_shape(shape), m_memory(BlockOffset(shape.blockCount)) {}
+CStCardDlg::CStCardDlg(const DialogTemplate &dialogTemplate, const CardShape &shape, QWidget *parent)
+    : CCardPanel(dialogTemplate, parent), m_shape(shape), m_memory(BlockOffset(shape.blockCount)) {}
 
 void CStCardDlg::BindBlockFields() {
     for (int block = 0; block < m_shape.blockCount; ++block)

@@ -37,7 +37,7 @@ protected:
         int lockBlock;   // the block that holds the lock register
         int lockRegByte; // its byte in that block
     };
-    CStCardDlg(int templateId, const CardShape &shape, QWidget *parent);
+    CStCardDlg(const DialogTemplate &dialogTemplate, const CardShape &shape, QWidget *parent);
 
     // The field that shows block n.
     virtual int BlockField(int block) const = 0;

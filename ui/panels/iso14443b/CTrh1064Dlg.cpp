@@ -37,7 +37,7 @@ void AskFor(QWidget *parent, MsgId message) {
 }
 } // namespace
 
-CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(kTemplateId, parent), m_memory(PageOffset(kPages)) {
+CTrh1064Dlg::CTrh1064Dlg(QWidget *parent) : CCardPanel(Template159(), parent), m_memory(PageOffset(kPages)) {
     // This panel lets the view's background show through instead of tiling its own.
     SetTileBackground(false);
 }

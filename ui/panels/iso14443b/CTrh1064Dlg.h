@@ -4,7 +4,7 @@
 // grid of indicators after reading page 0.
 #pragma once
 
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CMemoryFields.h"
 #include "ui/shell/DeviceOp.h"

@@ -1,7 +1,7 @@
 #include "ui/panels/iso14443b/Trh1064Logic.h"
 
 #include "cardfacts/Trh1064Rights.h"
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 
 #include <iterator>
 #include <utility>

@@ -36,7 +36,7 @@ unsigned char Byte(int n) { return static_cast<unsigned char>(n); }
 } // namespace
 
 CIso15693Dlg::CIso15693Dlg(bool icodeSli, QWidget *parent)
-    : CCardPanel(kTemplateId, parent), m_bIcodeSli(icodeSli), m_bTagIt(!icodeSli),
+    : CCardPanel(Template146(), parent), m_bIcodeSli(icodeSli), m_bTagIt(!icodeSli),
       m_security(kSecurityStoreSize, '\0'), m_uids(*this, kUidRadios, kUidSlots) {}
 
 CHexView *CIso15693Dlg::View() const { return Item<CHexView>(kMemoryView); }

@@ -5,7 +5,7 @@
 // written; one block locked.
 #pragma once
 
-#include "resources/templates/ids/T146_Iso15693Ids.h"
+#include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "ui/panels/iso15693/Iso15693Logic.h"
 #include "ui/panels/iso15693/UidSlots.h"
 #include "ui/shell/CCardPanel.h"

@@ -24,7 +24,7 @@ constexpr int kMismatch = 1;
 } // namespace
 
 CSrf55vpDlg::CSrf55vpDlg(bool large, QWidget *parent)
-    : CCardPanel(kTemplateId, parent), m_bLarge(large), m_uids(*this, kUidRadios, kUidSlots) {}
+    : CCardPanel(Template156(), parent), m_bLarge(large), m_uids(*this, kUidRadios, kUidSlots) {}
 
 CHexView *CSrf55vpDlg::View() const { return Item<CHexView>(kMemoryView); }
 QScrollBar *CSrf55vpDlg::PageBar() const { return Item<QScrollBar>(kPageScroll); }

@@ -6,7 +6,7 @@
 // edited, each read back and compared.
 #pragma once
 
-#include "resources/templates/ids/T156_Srf55vpIds.h"
+#include "ui/panels/iso15693/T156_Srf55vpIds.h"
 #include "ui/panels/iso15693/UidSlots.h"
 #include "ui/shell/CCardPanel.h"
 

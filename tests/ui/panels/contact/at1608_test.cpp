@@ -4,7 +4,7 @@
 // edited ranges, and the frames and labels drawn around the views.
 #include "support/HexViewRows.h"
 #include "support/HexViewTyping.h"
-#include "resources/templates/ids/T151_At1608Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"

@@ -3,7 +3,7 @@
 // the first edited byte, and the failures that leave the view alone.
 #include "support/HexViewRows.h"
 #include "support/HexViewTyping.h"
-#include "resources/templates/ids/T150_At24Ids.h"
+#include "ui/panels/contact/T150_At24Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"

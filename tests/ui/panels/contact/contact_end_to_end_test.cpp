@@ -3,8 +3,8 @@
 // the contact slot with vorlix-bench. Everything goes through the panels'
 // buttons; what is written is read back through the panel.
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T150_At24Ids.h"
-#include "resources/templates/ids/T151_At1608Ids.h"
+#include "ui/panels/contact/T150_At24Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
 #include "support/At88HostCipher.h"
 #include "support/BenchPanelTest.h"
 #include "support/HexViewRows.h"

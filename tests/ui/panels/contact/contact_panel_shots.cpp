@@ -12,8 +12,8 @@
 // the desktop draws with.
 #include "support/PanelShots.h"
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T150_At24Ids.h"
-#include "resources/templates/ids/T151_At1608Ids.h"
+#include "ui/panels/contact/T150_At24Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
 #include "support/HexViewRows.h"
 #include "support/HexViewTyping.h"
 #include "support/PortState.h"

@@ -4,8 +4,8 @@
 // those of ISO/IEC 7816-4; the DES answers are published known answers.
 #include "app/ReaderDriver.h"
 #include "platform/Paths.h"
-#include "resources/templates/ids/SamIds.h"
-#include "resources/templates/ids/T148_CpuCardIds.h"
+#include "ui/panels/contact/SamIds.h"
+#include "ui/panels/contact/T148_CpuCardIds.h"
 #include "support/BenchPanelTest.h"
 #include "support/ResultListClicks.h"
 #include "ui/panels/contact/CCpuCardDlg.h"

@@ -3,9 +3,9 @@
 // takes a command before it is sent and survives the panel in its file,
 // picking a command from the COS command dialog, the response list, and the
 // failures that leave the list alone.
-#include "resources/templates/ids/SamIds.h"
-#include "resources/templates/ids/T137_CosCommandIds.h"
-#include "resources/templates/ids/T148_CpuCardIds.h"
+#include "ui/panels/contact/SamIds.h"
+#include "ui/shell/T137_CosCommandIds.h"
+#include "ui/panels/contact/T148_CpuCardIds.h"
 #include "platform/Paths.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"

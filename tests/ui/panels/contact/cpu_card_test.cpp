@@ -1,6 +1,6 @@
 // The contact CPU card panel on a scripted driver: its captions and frame,
 // the panel height, Reset (power, answer to reset) and its failures.
-#include "resources/templates/ids/T148_CpuCardIds.h"
+#include "ui/panels/contact/T148_CpuCardIds.h"
 #include "platform/Paths.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"

@@ -1,7 +1,7 @@
 // The SAM panel on a scripted driver: its three sizes, captions and frames,
 // Reset at either baud rate and its failures, Send that leaves the rate
 // alone, and the DES calculator's field rules and driver calls.
-#include "resources/templates/ids/SamIds.h"
+#include "ui/panels/contact/SamIds.h"
 #include "platform/Paths.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"

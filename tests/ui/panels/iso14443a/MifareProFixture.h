@@ -8,8 +8,8 @@
 
 #include "PanelFixture.h"
 #include "platform/Paths.h"
-#include "resources/templates/ids/T136_MifareProIds.h"
-#include "ui/panels/iso14443a/CMifareProDlg.h"
+#include "ui/panels/iso14443_4/T136_MifareProIds.h"
+#include "ui/panels/iso14443_4/CMifareProDlg.h"
 #include "ui/shell/CardTypes.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 
 #include "QStringPrinter.h"
 #include "ScriptedCard.h"
-#include "resources/templates/ids/MifareClassicIds.h"
+#include "ui/panels/iso14443a/MifareClassicIds.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"

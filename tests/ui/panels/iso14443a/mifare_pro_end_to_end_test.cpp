@@ -5,9 +5,9 @@
 // line of the result list.
 #include "QStringPrinter.h"
 #include "platform/Paths.h"
-#include "resources/templates/ids/T136_MifareProIds.h"
+#include "ui/panels/iso14443_4/T136_MifareProIds.h"
 #include "support/BenchPanelTest.h"
-#include "ui/panels/iso14443a/CMifareProDlg.h"
+#include "ui/panels/iso14443_4/CMifareProDlg.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/CardTypes.h"
 #include "ui/shell/Messages.h"

@@ -4,7 +4,7 @@
 // sending commands with their history.
 #include "MifareProFixture.h"
 #include "resources/templates/DialogTemplate.h"
-#include "ui/panels/iso14443a/CpuCardAnswers.h"
+#include "ui/panels/iso14443_4/CpuCardAnswers.h"
 #include "support/ResultListClicks.h"
 #include "ui/shell/CCosCommandDlg.h"
 #include "ui/shell/CResultList.h"
@@ -129,7 +129,7 @@ TEST_F(MifareProLayoutTest, TheThreeTemplatesHoldTheSameControlsInThreeSizes) {
                        kCommandLabel, kResetInfoLabel, kResultsLabel};
     int lastWidth = 1 << 20;
     for (int templateId : {kTemplate, kTemplate800, kTemplate640}) {
-        const DialogTemplate *t = FindTemplate(templateId);
+        const DialogTemplate *t = TemplateOfSize(templateId);
         ASSERT_NE(t, nullptr) << templateId;
         EXPECT_LT(t->w, lastWidth) << "each size is narrower than the one before: " << templateId;
         lastWidth = t->w;

@@ -3,7 +3,7 @@
 // check, Read Sector and Write Block in each window, the trailer question,
 // the write-button rule, the purse and the value fields.
 #include "PanelFixture.h"
-#include "resources/templates/ids/T104_MifareS50Ids.h"
+#include "ui/panels/iso14443a/T104_MifareS50Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // captions, the small-sector window, the large-sector window with its 15 data
 // rows and block 15 as the trailer, and the purse on sectors 0..31.
 #include "PanelFixture.h"
-#include "resources/templates/ids/T157_MifareS70Ids.h"
+#include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 
 #include <QComboBox>

@@ -2,10 +2,9 @@
 // id, kind and byte limit; nothing overlapping and nothing outside the
 // panel; each window's controls inside its frame; radio groups per window.
 #include "QStringPrinter.h"
-#include "resources/templates/Templates.h"
-#include "resources/templates/ids/T104_MifareS50Ids.h"
-#include "resources/templates/ids/T143_UltraLightIds.h"
-#include "resources/templates/ids/T157_MifareS70Ids.h"
+#include "ui/panels/iso14443a/T104_MifareS50Ids.h"
+#include "ui/panels/iso14443a/T143_UltraLightIds.h"
+#include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "resources/templates/DialogTemplate.h"
@@ -95,17 +94,16 @@ std::vector<Expected> UltraLightControls() {
 }
 
 struct TemplateCase {
-    int id;
+    const DialogTemplate &(*get)();
     std::vector<Expected> (*expected)();
 };
 
 class MifareTemplateTest : public ::testing::TestWithParam<TemplateCase> {
 protected:
-    const DialogTemplate &Tpl() const { return *FindTemplate(GetParam().id); }
+    const DialogTemplate &Tpl() const { return GetParam().get(); }
 };
 
 TEST_P(MifareTemplateTest, HoldsEveryControlWithItsKindAndLimitOnce) {
-    ASSERT_NE(FindTemplate(GetParam().id), nullptr);
     std::map<int, const CtlSpec *> byId;
     for (const CtlSpec &c : Tpl().controls) {
         if (c.id == IDC_STATIC) continue;
@@ -142,13 +140,13 @@ TEST_P(MifareTemplateTest, ControlsNeitherOverlapNorLeaveThePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, MifareTemplateTest,
-                         ::testing::Values(TemplateCase{104, &S50Controls}, TemplateCase{157, &S70Controls},
-                                           TemplateCase{143, &UltraLightControls}));
+                         ::testing::Values(TemplateCase{&Template104, &S50Controls}, TemplateCase{&Template157, &S70Controls},
+                                           TemplateCase{&Template143, &UltraLightControls}));
 
 // Each window's controls lie inside its frame, below the caption on its top edge.
 TEST(MifareTemplateLayoutTest, WindowControlsLieInsideTheirFrames) {
     auto check = [](int templateId, const SectorWindowIds &w) {
-        const DialogTemplate &t = *FindTemplate(templateId);
+        const DialogTemplate &t = templateId == ids::mifare_s50::kTemplate ? Template104() : Template157();
         std::map<int, QRect> rect;
         for (const CtlSpec &c : t.controls) rect[c.id] = QRect(c.x, c.y, c.w, c.h);
         const QRect frame = rect.at(w.group).adjusted(1, 6, -1, -1);

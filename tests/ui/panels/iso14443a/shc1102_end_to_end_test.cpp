@@ -2,7 +2,7 @@
 // in the field of a temporary bench: read, write and read back behind the
 // factory password, then a password change that the card enforces.
 #include "QStringPrinter.h"
-#include "resources/templates/ids/T154_Shc1102Ids.h"
+#include "ui/panels/iso14443a/T154_Shc1102Ids.h"
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
 #include "ui/shell/Messages.h"

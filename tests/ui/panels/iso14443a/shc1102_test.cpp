@@ -3,7 +3,7 @@
 // its questions, captions and start-up.
 #include "support/PanelCaptions.h"
 #include "PanelFixture.h"
-#include "resources/templates/ids/T154_Shc1102Ids.h"
+#include "ui/panels/iso14443a/T154_Shc1102Ids.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // page, the highlighted fields, captions and start-up.
 #include "support/PanelCaptions.h"
 #include "PanelFixture.h"
-#include "resources/templates/ids/T143_UltraLightIds.h"
+#include "ui/panels/iso14443a/T143_UltraLightIds.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 
 #include <QComboBox>

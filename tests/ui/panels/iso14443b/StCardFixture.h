@@ -4,8 +4,8 @@
 #pragma once
 
 #include "../iso14443a/PanelFixture.h"
-#include "resources/templates/ids/T144_Sr176Ids.h"
-#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "ui/panels/iso14443b/T144_Sr176Ids.h"
+#include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
 #include "ui/panels/iso14443b/CSrix4kDlg.h"
 

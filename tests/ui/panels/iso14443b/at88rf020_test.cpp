@@ -4,7 +4,7 @@
 // and the reports of every failure.
 #include "support/PanelCaptions.h"
 #include "../iso14443a/PanelFixture.h"
-#include "resources/templates/ids/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
 
 #include <QComboBox>
@@ -135,9 +135,9 @@ TEST(At88rf020TemplateTest, EveryTemplateHasEveryControlOfItsKindAndLimit) {
 }
 
 TEST(At88rf020TemplateTest, TheSmallerScreensGetNarrowerTemplates) {
-    const int w640 = FindTemplate(kTemplate640)->w;
-    const int w800 = FindTemplate(kTemplate800)->w;
-    const int wOther = FindTemplate(kTemplateOther)->w;
+    const int w640 = TemplateOfSize(kTemplate640)->w;
+    const int w800 = TemplateOfSize(kTemplate800)->w;
+    const int wOther = TemplateOfSize(kTemplateOther)->w;
     EXPECT_LT(w640, w800);
     EXPECT_LT(w800, wOther);
     EXPECT_LE(DluToPixels(0, 0, w640, 1).width(), 640);

@@ -4,8 +4,8 @@
 // (TRH1064) that refuses the next write, which the panel reports while the
 // card keeps its data. Everything goes through the panels' buttons.
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T132_At88rf020Ids.h"
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"

@@ -1,8 +1,8 @@
 // Card logic of the ISO 14443-B panels apart from their widgets: the page
 // layout of the AT88RF020 panel and the bytes of a write, and the access
 // rights that a TRH1064 configuration byte gives each page.
-#include "resources/templates/ids/T132_At88rf020Ids.h"
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "ui/panels/iso14443b/At88rf020Logic.h"
 #include "ui/panels/iso14443b/Trh1064Logic.h"
 

@@ -9,8 +9,8 @@
 // screen to see the fonts the desktop draws with.
 #include "support/PanelShots.h"
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T132_At88rf020Ids.h"
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "support/PortState.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"

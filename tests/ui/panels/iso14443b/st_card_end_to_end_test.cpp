@@ -4,8 +4,8 @@
 // through the panels' buttons. Blank chips hold FFh in their user blocks;
 // the UID is stored least significant byte first and its last byte is the
 // chip ID.
-#include "resources/templates/ids/T144_Sr176Ids.h"
-#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "ui/panels/iso14443b/T144_Sr176Ids.h"
+#include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
 #include "ui/panels/iso14443b/CSrix4kDlg.h"

@@ -9,8 +9,8 @@
 // does not end in its success hint stops the program.
 #include "support/PanelShots.h"
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T144_Sr176Ids.h"
-#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "ui/panels/iso14443b/T144_Sr176Ids.h"
+#include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"

@@ -4,7 +4,7 @@
 // size check, and the indicators that the operator cannot tick.
 #include "support/PanelCaptions.h"
 #include "../iso14443a/PanelFixture.h"
-#include "resources/templates/ids/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // the panel.
 #include "../iso14443a/QStringPrinter.h"
 #include "support/HexViewTyping.h"
-#include "resources/templates/ids/T146_Iso15693Ids.h"
-#include "resources/templates/ids/T156_Srf55vpIds.h"
+#include "ui/panels/iso15693/T146_Iso15693Ids.h"
+#include "ui/panels/iso15693/T156_Srf55vpIds.h"
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"

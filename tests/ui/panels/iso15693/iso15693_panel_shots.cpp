@@ -9,7 +9,7 @@
 #include "support/PanelShots.h"
 #include "support/HexViewTyping.h"
 #include "app/ReaderDriver.h"
-#include "resources/templates/ids/T146_Iso15693Ids.h"
+#include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "support/PortState.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/shell/CHexView.h"

@@ -4,7 +4,7 @@
 // the status column, pages, writing the edited blocks and locking one.
 #include "../iso14443a/PanelFixture.h"
 #include "support/HexViewTyping.h"
-#include "resources/templates/ids/T146_Iso15693Ids.h"
+#include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "support/PanelCaptions.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/Iso15693Logic.h"

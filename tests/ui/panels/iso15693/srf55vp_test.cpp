@@ -3,7 +3,7 @@
 // writing the edited blocks with their read-back check, and the pages.
 #include "../iso14443a/PanelFixture.h"
 #include "support/HexViewTyping.h"
-#include "resources/templates/ids/T156_Srf55vpIds.h"
+#include "ui/panels/iso15693/T156_Srf55vpIds.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/panels/iso15693/MemoryPages.h"
 #include "ui/shell/CHexView.h"

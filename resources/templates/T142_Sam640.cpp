@@ -1,9 +1,0 @@
-// Template 142: the SAM panel for a screen 640 pixels wide.
-#include "resources/templates/SamParts.h"
-#include "resources/templates/Templates.h"
-#include "resources/templates/ids/SamIds.h"
-
-const DialogTemplate &Template142() {
-    static const DialogTemplate t = sam_template::Make(ids::sam::kTemplate640, 372, 70);
-    return t;
-}

@@ -1,0 +1,8 @@
+// Template 139: the ISO 14443-4 CPU card panel for a screen 640 pixels wide.
+#include "ui/panels/iso14443_4/MifareProParts.h"
+#include "ui/panels/iso14443_4/T136_MifareProIds.h"
+
+const DialogTemplate &Template139() {
+    static const DialogTemplate t = mifare_pro_template::Build(ids::mifare_pro::kTemplate640, 360, 220);
+    return t;
+}

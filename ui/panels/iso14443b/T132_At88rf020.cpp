@@ -1,0 +1,8 @@
+// Template 132: the AT88RF020 panel for a screen 800 pixels wide: pages in three columns.
+#include "ui/panels/iso14443b/At88rf020Parts.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+
+const DialogTemplate &Template132() {
+    static const DialogTemplate t = at88rf020_template::Build(ids::at88rf020::kTemplate800, 3);
+    return t;
+}
