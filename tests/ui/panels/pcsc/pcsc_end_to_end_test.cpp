@@ -147,6 +147,13 @@ TEST_F(PcscPanelTest, MifareOneKilobytePanelFindsAuthenticatesReadsWritesAndRuns
     // A value block: the value (least significant byte first), its inverse,
     // the value again, then the block's address, its inverse, the address, its inverse.
     EXPECT_EQ(served->BenchBlock("demo-1k", 8), "FC03000003FCFFFFFC03000008F708F7");
+
+    // Halt ends the card's session; the next read starts a new one and
+    // authenticates again, as any PC/SC program would.
+    dlg.Click(kHalt);
+    EXPECT_EQ(sink.hint, Msg(MsgId::Ok));
+    dlg.Click(kWindows[0].read);
+    EXPECT_EQ(sink.hint, Msg(MsgId::ReadDone));
     EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -224,6 +231,18 @@ TEST_F(PcscPanelTest, Iso14443_4PanelResetsAndSends) {
             if (s.dataBytes >= 0) {
                 EXPECT_EQ(answer.size(), 2 * s.dataBytes + 4) << answer.toStdString();
             }
+        }
+        // Deselected, the card answers nothing until it is reset again.
+        if (c.code == CardCode::MifarePro) {
+            dlg.Click(kDeselect);
+            EXPECT_EQ(sink.hint, Msg(MsgId::Ok));
+            dlg.SetDlgItemText(kCommand, "00A40000023F00");
+            dlg.Click(kSend);
+            ExpectFailureSays(MsgId::StatusNoCard, "a command after deselect");
+            dlg.Click(kReset);
+            EXPECT_EQ(sink.hint, Msg(MsgId::ResetDone));
+            dlg.Click(kSend);
+            EXPECT_EQ(sink.hint, Msg(MsgId::SendDone));
         }
         ClosePort();
         ASSERT_TRUE(served->TakeOff(c.card, "field"));
