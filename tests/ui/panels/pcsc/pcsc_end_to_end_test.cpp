@@ -250,6 +250,31 @@ TEST_F(PcscPanelTest, Iso14443_4PanelResetsAndSends) {
     }
 }
 
+// The DESFire-class card's native commands travel whole: GetVersion answers
+// "additional frame" (AFh) with the hardware part (vendor 04h, type 01h,
+// subtype 01h, version 1.0, storage size 18h for 4 KB, protocol 05h).
+TEST_F(PcscPanelTest, DesfireNativeCommandsThroughThePanel) {
+    using namespace ids::mifare_pro;
+    Start("demo-desfire");
+    CMifareProDlg dlg(Code(CardCode::MifareDesfire));
+    ASSERT_TRUE(dlg.Create());
+    dlg.Click(kReset);
+    ASSERT_EQ(sink.hint, Msg(MsgId::ResetDone));
+    EXPECT_EQ(dlg.GetDlgItemText(kCsn), "04527C1A932E80");
+    CResultList *list = dlg.Item<CResultList>(kResults);
+    // Selecting the demo application 000001 answers "operation OK" (00h).
+    const struct {
+        const char *command, *answer;
+    } sends[] = {{"60", "AF04010101001805"}, {"5A010000", "00"}};
+    for (const auto &s : sends) {
+        dlg.SetDlgItemText(kCommand, s.command);
+        dlg.Click(kSend);
+        EXPECT_EQ(sink.hint, Msg(MsgId::SendDone)) << s.command;
+        ASSERT_GT(list->LineCount(), 0);
+        EXPECT_EQ(list->AnswerAt(list->LineCount() - 1), s.answer) << s.command;
+    }
+}
+
 // The contact slot is vpcd's second slot (VORLIX_CONTACT_READER).
 TEST_F(PcscPanelTest, ContactCpuCardPanelResetsAndSends) {
     using namespace ids::cpu_card;
