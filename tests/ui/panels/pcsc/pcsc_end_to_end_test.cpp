@@ -148,6 +148,15 @@ TEST_F(PcscPanelTest, MifareOneKilobytePanelFindsAuthenticatesReadsWritesAndRuns
     // the value again, then the block's address, its inverse, the address, its inverse.
     EXPECT_EQ(served->BenchBlock("demo-1k", 8), "FC03000003FCFFFFFC03000008F708F7");
 
+    // A data block (sector 2, block 1) is no purse: the reader refuses the
+    // value command and the block stays as it was.
+    Choose(dlg, kPurseBlock, 1);
+    for (int button : {kBalance, kIncrement}) {
+        dlg.Click(button);
+        ExpectFailureSays(MsgId::StatusNotValueBlock, "a purse operation on a data block");
+    }
+    EXPECT_EQ(served->BenchBlock("demo-1k", 9), QString(32, '0'));
+
     // Halt ends the card's session; the next read starts a new one and
     // authenticates again, as any PC/SC program would.
     dlg.Click(kHalt);
@@ -297,6 +306,14 @@ TEST_F(PcscPanelTest, ContactCpuCardPanelResetsAndSends) {
     const QString answer = list->AnswerAt(list->LineCount() - 1);
     EXPECT_EQ(answer.size(), 20) << answer.toStdString();
     EXPECT_TRUE(answer.endsWith("9000")) << answer.toStdString();
+
+    // Taken out of the slot between two commands, then reset with the slot empty.
+    ASSERT_TRUE(served->TakeOff("demo-cpu", "contact"));
+    laid.clear();
+    dlg.Click(kSend);
+    ExpectFailureSays(MsgId::StatusCardRemoved, "the card taken out of the slot");
+    dlg.Click(kReset);
+    ExpectFailureSays(MsgId::StatusNoCard, "a reset with no card in the slot");
 }
 
 // What the panel wrote, scriptor (pcsc-tools) reads from the same card
