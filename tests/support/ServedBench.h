@@ -11,7 +11,7 @@
 // Only a pcscd this program started is ever stopped (StopService).
 #pragma once
 
-#include <winscard.h>
+#include "support/PcscDaemon.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace testing_support {
 
@@ -56,13 +45,9 @@ public:
             m_why = "no temporary folder for the bench";
             return;
         }
-        if (!ServiceRuns()) StartService();
-        if (!ServiceRuns()) {
-            if (m_why.empty()) m_why = "the PC/SC service does not run and could not be started";
-            return;
-        }
-        if (!FindSlots()) return;
-        if (!ReaderShows(m_slots[0], false) || !ReaderShows(m_slots[1], false)) {
+        if (!PcscDaemon::Runs()) m_why = m_pcscd.Start();
+        if (!m_why.empty() || !FindSlots()) return;
+        if (!PcscDaemon::ReaderShows(m_slots[0], false) || !PcscDaemon::ReaderShows(m_slots[1], false)) {
             m_why = "vpcd's slots hold a card of another program";
             return;
         }
@@ -87,7 +72,7 @@ public:
     const std::string &FieldSlot() const { return m_slots[0]; }
     const std::string &ContactSlot() const { return m_slots[1]; }
     QString BenchPath() const { return m_dir.filePath("bench.db"); }
-    bool StartedService() const { return m_pcscd > 0; }
+    bool StartedService() const { return m_pcscd.Started(); }
 
     // Runs vorlix-bench on the bench; its output, or why it failed (ok false).
     QString Tool(const QStringList &args, bool *ok = nullptr) {
@@ -107,13 +92,13 @@ public:
     bool Lay(const QString &card, const QString &place) {
         bool ok = false;
         Tool({"place", card, place}, &ok);
-        return ok && ReaderShows(place == "contact" ? m_slots[1] : m_slots[0], true);
+        return ok && PcscDaemon::ReaderShows(place == "contact" ? m_slots[1] : m_slots[0], true);
     }
     // Puts the card back on the shelf; true once its slot shows no card.
     bool TakeOff(const QString &card, const QString &place) {
         bool ok = false;
         Tool({"remove", card}, &ok);
-        return ok && ReaderShows(place == "contact" ? m_slots[1] : m_slots[0], false);
+        return ok && PcscDaemon::ReaderShows(place == "contact" ? m_slots[1] : m_slots[0], false);
     }
 
     // One block (or page) of a card as the bench file holds it, in hex: the
@@ -130,120 +115,21 @@ public:
     }
 
     // Stops the pcscd this program started; false when it started none.
-    bool StopService() {
-        if (m_pcscd <= 0) return false;
-        ::kill(m_pcscd, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(m_pcscd, nullptr, WNOHANG) == m_pcscd) {
-                m_pcscd = -1;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ::kill(m_pcscd, SIGKILL);
-        ::waitpid(m_pcscd, nullptr, 0);
-        m_pcscd = -1;
-        return true;
-    }
+    bool StopService() { return m_pcscd.Stop(); }
 
     // Starts pcscd again after StopService; true once both slots are back.
-    bool RestartService() {
-        StartService();
-        return ServiceRuns() && FindSlots();
-    }
-
-    static bool ServiceRuns() {
-        SCARDCONTEXT context = 0;
-        if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS) return false;
-        SCardReleaseContext(context);
-        return true;
-    }
-
-    // The names of the readers the service knows; empty when none or no service.
-    static std::vector<std::string> ReaderNames() {
-        std::vector<std::string> names;
-        SCARDCONTEXT context = 0;
-        if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS) return names;
-        DWORD size = 0;
-        if (SCardListReaders(context, nullptr, nullptr, &size) == SCARD_S_SUCCESS && size > 0) {
-            std::string all(size, '\0');
-            if (SCardListReaders(context, nullptr, all.data(), &size) == SCARD_S_SUCCESS)
-                for (const char *p = all.c_str(); *p; p += std::strlen(p) + 1) names.emplace_back(p);
-        }
-        SCardReleaseContext(context);
-        return names;
-    }
-
-    // Whether the reader shows a card (or none), within a few seconds.
-    static bool ReaderShows(const std::string &name, bool card) {
-        for (int i = 0; i < 80; ++i) {
-            SCARDCONTEXT context = 0;
-            if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) == SCARD_S_SUCCESS) {
-                SCARD_READERSTATE state{};
-                state.szReader = name.c_str();
-                state.dwCurrentState = SCARD_STATE_UNAWARE;
-                const bool known = SCardGetStatusChange(context, 0, &state, 1) == SCARD_S_SUCCESS;
-                SCardReleaseContext(context);
-                if (known && ((state.dwEventState & SCARD_STATE_PRESENT) != 0) == card) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
+    bool RestartService() { return m_pcscd.Start().empty() && FindSlots(); }
 
 private:
-    void StartService() {
-        const char *program = nullptr;
-        for (const char *candidate : {"/usr/sbin/pcscd", "/usr/local/sbin/pcscd"})
-            if (::access(candidate, X_OK) == 0) program = candidate;
-        if (!program) {
-            m_why = "pcscd is not installed (tools/deps.sh installs it)";
-            return;
-        }
-        if (::geteuid() != 0 && ::access("/run/pcscd", W_OK) != 0) {
-            m_why = "pcscd does not run, and this user may not start one (it needs /run/pcscd)";
-            return;
-        }
-        char *argv[] = {const_cast<char *>(program), const_cast<char *>("-f"), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int e = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (e != 0) {
-            m_why = std::string("pcscd could not be started: ") + std::strerror(e);
-            return;
-        }
-        m_pcscd = pid;
-        for (int i = 0; i < 100 && !ServiceRuns(); ++i) {
-            if (::waitpid(m_pcscd, nullptr, WNOHANG) == m_pcscd) {
-                m_pcscd = -1;
-                m_why = "pcscd ended at once (another may hold its socket)";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-
-    // vpcd's two slots, by name; pcscd may list them a moment after it starts.
     bool FindSlots() {
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            std::vector<std::string> found;
-            for (const std::string &name : ReaderNames())
-                if (name.rfind("Virtual PCD", 0) == 0) found.push_back(name);
-            std::sort(found.begin(), found.end());
-            if (found.size() >= 2) {
-                m_slots[0] = found[0];
-                m_slots[1] = found[1];
-                m_why.clear();
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::vector<std::string> found = PcscDaemon::VpcdSlots();
+        if (found.size() < 2) {
+            m_why = PcscDaemon::kNoVpcd;
+            return false;
         }
-        m_why = "the PC/SC service has no vpcd reader with two slots (install vsmartcard-vpcd)";
-        return false;
+        m_slots[0] = found[0];
+        m_slots[1] = found[1];
+        return true;
     }
 
     void StartServing() {
@@ -283,7 +169,7 @@ private:
 
     QString m_binDir;
     QTemporaryDir m_dir;
-    pid_t m_pcscd = -1;
+    PcscDaemon m_pcscd;
     std::string m_why;
     std::string m_toolError;
     std::string m_slots[2];
