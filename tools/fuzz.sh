@@ -21,7 +21,7 @@ nice cmake --build "$build" -j"${JOBS:-2}" --target fuzz >/dev/null
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_bench_json fuzz_card_os fuzz_card_slots fuzz_desfire fuzz_command_history fuzz_hex fuzz_ini fuzz_registry
-  fuzz_rf_transceive fuzz_card_image_raw fuzz_card_image_eml fuzz_card_image_mct fuzz_card_image_json fuzz_key_file)
+  fuzz_rf_transceive fuzz_served_card fuzz_card_image_raw fuzz_card_image_eml fuzz_card_image_mct fuzz_card_image_json fuzz_key_file)
 export QT_QPA_PLATFORM=offscreen
 failed=()
 for t in "${targets[@]}"; do

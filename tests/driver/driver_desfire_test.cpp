@@ -305,7 +305,7 @@ TEST_F(DriverDesfire, AnImageWithoutKeyAreasHasTheFactoryKeys) {
     EXPECT_EQ(layout.freeMemory(), free);
 }
 
-TEST(DriverDesfireImage, TheReaderAndTheBenchToolLeaveADamagedCardOut) {
+TEST(DriverDesfireImage, TheReaderAndTheBenchToolLeaveADamagedCardOutUntilItIsMended) {
     driver_test::TempFolder folder;
     const std::filesystem::path benchPath = folder / "bench.json";
     Bench bench = demoBench();
@@ -331,6 +331,15 @@ TEST(DriverDesfireImage, TheReaderAndTheBenchToolLeaveADamagedCardOut) {
     uint8_t answer[64] = {}, length = 0;
     EXPECT_EQ(cards.typeAReset(0, 0x52, answer, &length), Status::NoCard);
     EXPECT_NE(captured.text().find("demo-desfire has a damaged image: file 0"), std::string::npos) << captured.text();
+
+    // Another program mends the image while the card lies there: the card
+    // answers from the next command on, without being laid anew.
+    ASSERT_EQ(BenchStore(benchPath).update([](Bench &now) {
+        now.cardNamed("demo-desfire")->memory = demoBench().cardNamed("demo-desfire")->memory;
+        return std::string();
+    }),
+              "");
+    EXPECT_EQ(reader.command([&] { return cards.typeAReset(0, 0x52, answer, &length); }), Status::Ok);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // of a temporary bench, served on vpcd's first slot from a thread; pcscd
 // must run.
 #include "driver/src/bench/BenchStore.h"
-#include "driver/src/bench/DemoBench.h"
+#include "driver/src/cards/DemoBench.h"
 #include "driver/src/pcsc/CardAsPcsc.h"
 #include "driver/src/pcsc/PcscReader.h"
 #include "driver/src/pcsc/PcscService.h"

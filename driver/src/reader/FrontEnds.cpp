@@ -39,6 +39,11 @@ void FrontEnds::removeFromField(const CardRecord &card) {
     m_vicinity.remove(sameRecord);
 }
 
+bool FrontEnds::holdsInField(const CardRecord &card) const {
+    auto sameRecord = [&](const CardModel &model) { return &model.record() == &card; };
+    return m_typeA.holds(sameRecord) || m_typeB.holds(sameRecord) || m_vicinity.holds(sameRecord);
+}
+
 std::string FrontEnds::put(CardRecord &card) {
     const CardTypeInfo &info = cardTypeInfo(card.type);
     if (std::string damage = info.checkMemory ? info.checkMemory(card) : ""; !damage.empty())

@@ -28,6 +28,9 @@ public:
     // One card into the field, as lay() says; one card out of it.
     std::string addToField(CardRecord &card);
     void removeFromField(const CardRecord &card);
+    // Whether a front end of the field holds the card's model (one left
+    // out has none).
+    bool holdsInField(const CardRecord &card) const;
     void clear();
 
     bool carrierOn() const { return m_typeA.isOn(); }

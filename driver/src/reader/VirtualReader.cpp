@@ -300,8 +300,13 @@ void VirtualReader::takeFieldChanges(std::list<CardRecord> &now) {
             card = here.erase(card);
             continue;
         }
+        const bool changed = card->memory != there->memory;
         card->memory = std::move(there->memory);
         now.erase(there);
+        // A card left out for a damaged image comes in once another program mends it.
+        if (changed && !m_frontEnds.holdsInField(*card))
+            if (std::string problem = m_frontEnds.addToField(*card); !problem.empty())
+                report("cards left out: " + problem);
         ++card;
     }
     for (CardRecord &came : now) {

@@ -59,17 +59,7 @@ private:
 };
 
 // Whether the PC/SC reader shows a card (or none), within a few seconds.
-bool readerShows(const std::string &name, bool card) {
-    for (int i = 0; i < 60; ++i) {
-        std::vector<vorlix::pcsc::ReaderState> readers;
-        std::string why;
-        vorlix::pcsc::listReaders(readers, why);
-        const vorlix::pcsc::ReaderState *r = vorlix::pcsc::readerNamed(readers, name);
-        if (r && r->cardPresent == card) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
+bool readerShows(const std::string &name, bool card) { return testing_support::PcscDaemon::ReaderShows(name, card); }
 
 class PcscReaderTest : public ::testing::Test {
 protected:
