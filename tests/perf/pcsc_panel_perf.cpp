@@ -6,7 +6,7 @@
 // Where the PC/SC service cannot be used the PC/SC cases are skipped, saying why.
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
-#include "resources/templates/ids/T157_MifareS70Ids.h"
+#include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "support/ServedBench.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "ui/shell/Messages.h"
