@@ -15,6 +15,7 @@
 #include "ui/shell/Reporting.h"
 #include "ui/shell/StatusWords.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
@@ -106,6 +107,10 @@ void CPortSetDlg::ShowReaders() {
         ports->setCurrentIndex(ports->findData(chosen));
     else if (current < m_serialItems)
         ports->setCurrentIndex(current);
+    // A reader's name is longer than the list is wide: the open list is as
+    // wide as its longest entry, and the closed one tells the whole name.
+    ports->view()->setMinimumWidth(ports->view()->sizeHintForColumn(0) + 2 * ports->view()->frameWidth());
+    ports->setToolTip(ports->currentIndex() >= m_serialItems ? ports->currentText() : QString());
     SetDlgItemText(kPcscState, ReaderStateText());
 }
 
@@ -179,6 +184,7 @@ void CPortSetDlg::StorePortAndBaud() {
         settings.ComPort = static_cast<uint32_t>(port.toInt());
         settings.PcscReader.clear();
     }
+    if (ports) Combo(kPort)->setToolTip(settings.PcscReader.isEmpty() ? QString() : ports->currentText());
     const int baud = SelectedData(kBaud);
     if (baud >= 0) settings.BaudRate = static_cast<uint32_t>(baud);
 }

@@ -190,11 +190,13 @@ TEST_F(PortSetReadersTest, TheChoiceIsKeptInTheSettings) {
     dlg->SelectAndNotify(kPort, IndexOf(kContactless));
     EXPECT_EQ(TheSettings().PcscReader, kContactless);
     EXPECT_EQ(TheSettings().ComPort, 3u);
+    EXPECT_EQ(dlg->Combo(kPort)->toolTip(), kContactless) << "the whole name, which the list may cut";
     dlg->SelectAndNotify(kBaud, 6);
     EXPECT_EQ(TheSettings().PcscReader, kContactless) << "the rate leaves the reader chosen";
     dlg->SelectAndNotify(kPort, 0);
     EXPECT_EQ(TheSettings().PcscReader, QString());
     EXPECT_EQ(TheSettings().ComPort, 1u);
+    EXPECT_EQ(dlg->Combo(kPort)->toolTip(), QString());
 
     // A panel opened later shows the reader stored.
     TheSettings().PcscReader = kContact;
