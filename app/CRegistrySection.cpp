@@ -34,3 +34,15 @@ bool CRegistrySection::ReadValue(const QString &name, uint32_t &value) const {
 bool CRegistrySection::WriteValue(const QString &name, uint32_t value) const {
     return m_key && m_key->setValue(name, platform::RegValue::Dword(value));
 }
+
+bool CRegistrySection::ReadText(const QString &name, QString &text) const {
+    if (!m_key) return false;
+    const std::optional<platform::RegValue> stored = m_key->queryValue(name);
+    if (!stored || stored->type != platform::REG_SZ) return false;
+    text = stored->text;
+    return true;
+}
+
+bool CRegistrySection::WriteText(const QString &name, const QString &text) const {
+    return m_key && m_key->setValue(name, platform::RegValue::String(text));
+}

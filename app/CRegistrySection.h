@@ -22,6 +22,9 @@ public:
     bool ReadValue(const QString &name, uint32_t &value) const;
     // Stores the value as a REG_DWORD; false when it could not be kept.
     bool WriteValue(const QString &name, uint32_t value) const;
+    // As the two above, for a REG_SZ value.
+    bool ReadText(const QString &name, QString &text) const;
+    bool WriteText(const QString &name, const QString &text) const;
 
 private:
     QString m_section;

@@ -25,6 +25,9 @@ constexpr SettingField kSettingFields[] = {
     {"Language", &Settings::Language},
 };
 
+// The PC/SC reader's name, a text beside the numbers.
+const QString kPcscReaderValue = QStringLiteral("PcscReader");
+
 } // namespace
 
 CTolvaneApp::CTolvaneApp() = default;
@@ -72,6 +75,7 @@ void CTolvaneApp::ReadSettings() {
             if (section.ReadValue(QString::fromLatin1(field.name), value))
                 settings.*field.member = value;
         }
+        section.ReadText(kPcscReaderValue, settings.PcscReader);
     }
     // A language the tables do not carry falls back to Chinese.
     if (settings.Language >= kLanguageCount) settings.Language = 0;
@@ -84,4 +88,5 @@ void CTolvaneApp::WriteSettings() {
     const Settings &settings = TheSettings();
     for (const SettingField &field : kSettingFields)
         section.WriteValue(QString::fromLatin1(field.name), settings.*field.member);
+    section.WriteText(kPcscReaderValue, settings.PcscReader);
 }

@@ -15,7 +15,7 @@ bool CReaderDriver::Bind(const QString &fullPath) {
         return false;
     }
     bool complete = true;
-    ForEachEntry([&](auto ordinal, const char *, bool required, auto &slot) {
+    auto bind = [&](auto ordinal, const char *, bool required, auto &slot) {
         using Slot = std::remove_reference_t<decltype(slot)>;
         slot = reinterpret_cast<Slot>(m_module->entryByOrdinal(decltype(ordinal)::value));
         if (required && !slot) {
@@ -23,12 +23,16 @@ bool CReaderDriver::Bind(const QString &fullPath) {
                      decltype(ordinal)::value);
             complete = false;
         }
-    });
+    };
+    ForEachEntry(bind);
+    ForEachOptionalEntry(bind);
     return complete;
 }
 
 void CReaderDriver::Release() {
-    ForEachEntry([](auto, const char *, bool, auto &slot) { slot = nullptr; });
+    auto clear = [](auto, const char *, bool, auto &slot) { slot = nullptr; };
+    ForEachEntry(clear);
+    ForEachOptionalEntry(clear);
     m_module.reset();
 }
 

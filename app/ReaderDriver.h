@@ -18,6 +18,8 @@ public:
     using PFN_##name = int(VORLIX_API *) params; \
     PFN_##name name = nullptr;
     VORLIX_NAMED_ENTRIES(TOLVANE_DRIVER_SLOT_)
+    // Null when the library is older than these entries.
+    VORLIX_OPTIONAL_ENTRIES(TOLVANE_DRIVER_SLOT_)
 #undef TOLVANE_DRIVER_SLOT_
 #define TOLVANE_DRIVER_RESERVED_SLOT_(ord, required) \
     using PFN_reserved_##ord = int(VORLIX_API *)(void); \
@@ -32,16 +34,20 @@ public:
 
     // Loads the library at this full path (never a search path) and binds
     // every ordinal. False when the library cannot be loaded or a required
-    // ordinal (all but 8, 380, 383 and 421) is absent; a library that was
-    // loaded stays loaded until Release.
+    // ordinal (all but 8, 380, 383, 421 and the optional entries) is absent;
+    // a library that was loaded stays loaded until Release.
     bool Bind(const QString &fullPath);
     // Frees the library and clears every slot.
     void Release();
     bool IsLoaded() const;
+    // Whether the library lists the PC/SC readers and takes the program's
+    // choice of one (rf_pcsc_readers and rf_pcsc_choose); an older one does not.
+    bool HasReaderChoice() const { return rf_pcsc_readers && rf_pcsc_choose; }
 
     // Calls f(std::integral_constant<unsigned, ordinal>, name, required, slot)
-    // for every bound ordinal, named entries first; name is "" for the
-    // reserved ones. slot is a reference to the typed pointer member.
+    // for every ordinal the program needs, named entries first; name is ""
+    // for the reserved ones. slot is a reference to the typed pointer member.
+    // The optional entries have a visit of their own (ForEachOptionalEntry).
     template <class F>
     void ForEachEntry(F &&f) {
 #define TOLVANE_DRIVER_VISIT_(ord, name, params) \
@@ -52,6 +58,15 @@ public:
         f(std::integral_constant<unsigned, ord>{}, "", bool(required), reserved_##ord);
         VORLIX_RESERVED_ENTRIES(TOLVANE_DRIVER_VISIT_RESERVED_)
 #undef TOLVANE_DRIVER_VISIT_RESERVED_
+    }
+
+    // As ForEachEntry, for the entries an older library lacks (required is false).
+    template <class F>
+    void ForEachOptionalEntry(F &&f) {
+#define TOLVANE_DRIVER_VISIT_OPTIONAL_(ord, name, params) \
+        f(std::integral_constant<unsigned, ord>{}, #name, false, name);
+        VORLIX_OPTIONAL_ENTRIES(TOLVANE_DRIVER_VISIT_OPTIONAL_)
+#undef TOLVANE_DRIVER_VISIT_OPTIONAL_
     }
 
 private:

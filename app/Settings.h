@@ -2,6 +2,8 @@
 // back at exit. Other parts change them in memory only.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 struct Settings {
@@ -10,6 +12,9 @@ struct Settings {
     uint32_t BaudRate = 1;  // index into kBaudTable
     uint32_t CurBitmap = 0; // background picture index (bitmap 201 + index)
     uint32_t Language = 0;  // interface language: 0 Chinese, 1 English
+    // The PC/SC reader chosen in the port settings, by its name; empty: the
+    // serial port ComPort. Only a driver that offers the choice uses it.
+    QString PcscReader;
 };
 
 inline constexpr int kBaudTable[7] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};

@@ -17,4 +17,4 @@ case "${TOLVANE_SHOTS_LANGUAGE:-zh}" in
   *) language=zh; suffix= ;;
 esac
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/settings_panel_shots" "$out" "$language"
-ls "$out/settings-panel$suffix.png" "$out/test-panel$suffix.png"
+ls "$out/settings-panel$suffix.png" "$out/settings-port-list$suffix.png" "$out/settings-panel-no-service$suffix.png" "$out/test-panel$suffix.png"

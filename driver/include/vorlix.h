@@ -184,12 +184,35 @@ typedef struct VorlixOrdinalExport {
   X(44, 1) X(46, 1) X(48, 1) X(54, 1) X(59, 1) X(60, 1) X(61, 1) X(62, 1) \
   X(101, 1) X(380, 0) X(383, 0) X(402, 1) X(403, 1) X(421, 0)
 
+/*
+ * Entries a program may find missing in an older library: it binds them by
+ * ordinal as the others, and goes on without them. X(ordinal, name,
+ * parameter list).
+ *
+ * rf_pcsc_readers: the PC/SC readers present, by name, as SCardListReaders
+ * gives them: each name ended by a zero byte, and one more zero byte after
+ * the last (a list of no reader is that one zero byte). size is the room
+ * in names; *len is the length of the whole list, written or not: a list
+ * longer than size is not written and answers 03h. 0 with the empty list:
+ * the service runs and has no reader; 0Fh: the service does not run.
+ *
+ * rf_pcsc_choose: the reader the next rf_init_com opens, whatever port it
+ * is given. A name (or the start of one) chooses that PC/SC reader for the
+ * field and the contact slot; "" chooses the serial port (the virtual
+ * reader); NULL leaves the choice to the environment again (VORLIX_READER,
+ * see the driver's notes). A program's choice wins over the environment.
+ */
+#define VORLIX_OPTIONAL_ENTRIES(X) \
+  X(500, rf_pcsc_readers, (char *names, int size, int *len)) \
+  X(501, rf_pcsc_choose, (const char *name))
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 #define VORLIX_DECLARE_(ord, name, params) VORLIX_EXPORT int VORLIX_API name params;
 VORLIX_NAMED_ENTRIES(VORLIX_DECLARE_)
+VORLIX_OPTIONAL_ENTRIES(VORLIX_DECLARE_)
 #undef VORLIX_DECLARE_
 
 #define VORLIX_DECLARE_RESERVED_(ord, required) VORLIX_EXPORT int VORLIX_API vorlix_reserved_##ord(void);

@@ -18,14 +18,26 @@ VirtualReaderEntries &virtualReader() {
 }
 
 Reader *g_current = nullptr;
-std::unique_ptr<PcscReader> g_pcsc; // the PC/SC reader VORLIX_READER named at the last choice
+std::unique_ptr<PcscReader> g_pcsc; // the PC/SC reader of the last choice
+std::optional<std::string> g_programChoice;
+
+// The PC/SC readers the next open stands for: the program's choice when it
+// made one (a name for the field and the contact slot, "" for none), else
+// what the environment names.
+std::optional<PcscReader::Names> chosenNames() {
+    if (!g_programChoice) return PcscReader::fromEnvironment();
+    if (g_programChoice->empty()) return std::nullopt;
+    return PcscReader::Names{*g_programChoice, "", ""};
+}
 
 } // namespace
 
-// VORLIX_READER names a PC/SC reader: rf_init_com opens it whatever the
-// port. Without it, the virtual reader on its serial ports.
+void setProgramChoice(std::optional<std::string> choice) { g_programChoice = std::move(choice); }
+
+// A PC/SC reader when one is chosen: rf_init_com opens it whatever the
+// port. Otherwise the virtual reader on its serial ports.
 Reader &chooseReader(int, int32_t) {
-    std::optional<PcscReader::Names> names = PcscReader::fromEnvironment();
+    std::optional<PcscReader::Names> names = chosenNames();
     Reader *chosen = &virtualReader();
     if (g_current && (names || g_current != chosen)) g_current->close(); // a second open of the same reader starts afresh
     g_current = nullptr;

@@ -222,3 +222,39 @@ TEST_F(TolvaneAppLifecycle, AChangeOfLanguageDuringTheRunIsWrittenAtExit) {
     EXPECT_EQ(TheSettings().Language, 1u);
     next.ExitInstance();
 }
+
+// The PC/SC reader chosen during a run is there at the next start, its
+// name as it was (spaces, quotes, any script); choosing the serial port
+// again empties it, and that survives too. A number in its place is no name.
+TEST_F(TolvaneAppLifecycle, TheChosenPcscReaderSurvivesARestart) {
+    const QString name = QStringLiteral("ACME \"Contactless\" 读卡器 [PICC] 00 00");
+    {
+        CTolvaneApp app;
+        ASSERT_TRUE(app.InitInstance(recordingSteps()));
+        EXPECT_EQ(TheSettings().PcscReader, QString());
+        TheSettings().PcscReader = name;
+        app.ExitInstance();
+    }
+    TheSettings() = Settings{};
+    {
+        CTolvaneApp app;
+        ASSERT_TRUE(app.InitInstance(recordingSteps()));
+        EXPECT_EQ(TheSettings().PcscReader, name);
+        TheSettings().PcscReader.clear(); // the serial port chosen again
+        app.ExitInstance();
+    }
+    TheSettings() = Settings{};
+    TheSettings().PcscReader = name; // what memory held does not count
+    {
+        CTolvaneApp app;
+        ASSERT_TRUE(app.InitInstance(recordingSteps()));
+        EXPECT_EQ(TheSettings().PcscReader, QString());
+        app.ExitInstance();
+    }
+    store({{QStringLiteral("PcscReader"), RegValue::Dword(3)}});
+    TheSettings() = Settings{};
+    CTolvaneApp app;
+    ASSERT_TRUE(app.InitInstance(recordingSteps()));
+    EXPECT_EQ(TheSettings().PcscReader, QString());
+    app.ExitInstance();
+}

@@ -52,6 +52,26 @@ TEST_F(ReaderDriverBinding, BindsEveryOrdinalToItsOwnEntryPoint) {
     for (const auto &[ordinal, answer] : answers) EXPECT_EQ(answer, int(ordinal)) << ordinal;
 }
 
+// The PC/SC reader choice is the library's when it has both entries; a
+// library from before them binds all the same, with the choice absent.
+TEST_F(ReaderDriverBinding, TheReaderChoiceEntriesAreBoundWhenPresentAndMayBeAbsent) {
+    CReaderDriver &driver = TheDriver();
+    ASSERT_TRUE(driver.Bind(FakeDriver("complete")));
+    ASSERT_TRUE(driver.HasReaderChoice());
+    EXPECT_EQ(driver.rf_pcsc_readers(nullptr, 0, nullptr), 500);
+    EXPECT_EQ(driver.rf_pcsc_choose(nullptr), 501);
+
+    ASSERT_TRUE(driver.Bind(FakeDriver("before_reader_choice")));
+    EXPECT_FALSE(driver.HasReaderChoice());
+    EXPECT_EQ(driver.rf_pcsc_readers, nullptr);
+    EXPECT_EQ(driver.rf_pcsc_choose, nullptr);
+    EXPECT_NE(driver.rf_init_com, nullptr);
+
+    ASSERT_TRUE(driver.Bind(FakeDriver("complete")));
+    driver.Release();
+    EXPECT_FALSE(driver.HasReaderChoice()) << "Release empties the optional slots too";
+}
+
 TEST_F(ReaderDriverBinding, OnlyTheFourToleratedOrdinalsMayBeAbsent) {
     struct Case {
         const char *variant;

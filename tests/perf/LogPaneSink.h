@@ -17,6 +17,7 @@ public:
     void AddLogLine(const QString &name, int status) override { m_view.AddLogLine(name, status); }
     void SetPortText(int) override {}
     void SetBaudText(int) override {}
+    void SetReaderText(const QString &) override {}
     const QString &Hint() const { return m_hint; }
 
 private:

@@ -91,6 +91,7 @@ public:
     void AddLogLine(const QString &, int) override {}
     void SetPortText(int) override {}
     void SetBaudText(int) override {}
+    void SetReaderText(const QString &) override {}
 };
 
 void BM_ReadLargeSectorLogDropped(benchmark::State &state) {

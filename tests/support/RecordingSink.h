@@ -21,6 +21,7 @@ public:
     int clears = 0;
     int port = -1;
     int baud = -1;
+    QString reader; // the PC/SC reader shown in the port's place; empty: the port
 
     void SetHintText(const QString &text) override { hint = text; }
     void ClearLog() override {
@@ -28,8 +29,12 @@ public:
         ++clears;
     }
     void AddLogLine(const QString &name, int status) override { log.emplace_back(name, status); }
-    void SetPortText(int p) override { port = p; }
+    void SetPortText(int p) override {
+        port = p;
+        reader.clear();
+    }
     void SetBaudText(int b) override { baud = b; }
+    void SetReaderText(const QString &name) override { reader = name; }
 
     QStringList logNames() const {
         QStringList out;

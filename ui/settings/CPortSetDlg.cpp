@@ -13,11 +13,15 @@
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
+#include "ui/shell/StatusWords.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
 #include <QTime>
 #include <QTimeEdit>
+#include <QTimer>
 
 using namespace ids::port_set;
 
@@ -33,10 +37,16 @@ const char *const kInvalidClock[2] = {"读取的时钟数据无效", "The reader
 const char *const kDateFormats[2] = {"yyyy年M月d日", "ddd, MMM d, yyyy"};
 } // namespace
 
-CPortSetDlg::CPortSetDlg(QWidget *parent) : CCardPanel(Template135(), parent) {}
+CPortSetDlg::CPortSetDlg(QWidget *parent, ReaderLister lister)
+    : CCardPanel(Template135(), parent), m_lister(std::move(lister)) {}
 
 void CPortSetDlg::OnInitDialog() {
     FillLists();
+    RefreshReaders();
+    m_readerPoll = new QTimer(this);
+    m_readerPoll->setInterval(kReaderPollMs);
+    connect(m_readerPoll, &QTimer::timeout, this, &CPortSetDlg::RefreshReaders);
+    m_readerPoll->start();
     CheckDlgButton(kAntennaOn, true);
     CreateClockPickers();
     ShowWeekday(platform::host().today().dayOfWeek());
@@ -56,6 +66,7 @@ void CPortSetDlg::FillLists() {
     const int current = static_cast<int>(settings.ComPort);
     if (current > kPortCount) ports.emplace_back(QStringLiteral("COM%1").arg(current), current);
     FillCombo(kPort, ports, current > kPortCount ? kPortCount : current - 1);
+    m_serialItems = static_cast<int>(ports.size());
 
     std::vector<std::pair<QString, int>> rates;
     for (int index = 0; index < int(std::size(kBaudTable)); ++index)
@@ -66,6 +77,54 @@ void CPortSetDlg::FillLists() {
     for (int index = 0; index < int(std::size(kLightColours)); ++index)
         colours.emplace_back(QString::fromUtf8(kLightColours[index]), index);
     FillCombo(kLightColour, colours, 0);
+}
+
+void CPortSetDlg::RefreshReaders() {
+    ReaderListing listing = m_lister ? m_lister() : ReaderListing{};
+    if (m_listed && listing == m_listing) return; // nothing changed: the list stays as the operator sees it
+    m_listing = std::move(listing);
+    m_listed = true;
+    ShowReaders();
+}
+
+// The readers replace those listed before; the chosen one stays chosen, and
+// stays listed, marked, while it is not there (unplugged), so that the
+// choice is never changed behind the operator's back.
+void CPortSetDlg::ShowReaders() {
+    QComboBox *ports = Combo(kPort);
+    if (!ports) return;
+    const QSignalBlocker quiet(ports);
+    const int current = ports->currentIndex();
+    while (ports->count() > m_serialItems) ports->removeItem(ports->count() - 1);
+    const bool offered = m_listing.state != ReaderListing::State::NoChoice;
+    const QString &chosen = TheSettings().PcscReader;
+    if (offered) {
+        for (const QString &name : m_listing.names) ports->addItem(name, name);
+        if (!chosen.isEmpty() && !m_listing.names.contains(chosen))
+            ports->addItem(chosen + QLatin1Char(' ') + Msg(MsgId::PcscReaderAbsent), chosen);
+    }
+    if (offered && !chosen.isEmpty())
+        ports->setCurrentIndex(ports->findData(chosen));
+    else if (current < m_serialItems)
+        ports->setCurrentIndex(current);
+    // A reader's name is longer than the list is wide: the open list is as
+    // wide as its longest entry, and the closed one tells the whole name.
+    ports->view()->setMinimumWidth(ports->view()->sizeHintForColumn(0) + 2 * ports->view()->frameWidth());
+    ports->setToolTip(ports->currentIndex() >= m_serialItems ? ports->currentText() : QString());
+    SetDlgItemText(kPcscState, ReaderStateText());
+}
+
+QString CPortSetDlg::ReaderStateText() const {
+    switch (m_listing.state) {
+    case ReaderListing::State::Listed:
+        return m_listing.names.isEmpty() ? Msg(MsgId::PcscNoReader)
+                                         : MsgF(MsgId::PcscReadersListed, m_listing.names.size());
+    case ReaderListing::State::NoService: return Msg(MsgId::PcscNoService);
+    case ReaderListing::State::NoChoice: return Msg(MsgId::PcscNoChoice);
+    case ReaderListing::State::Failed:
+        return Msg(MsgId::PcscListFailed) + QStringLiteral(": ") + StatusWithWords(m_listing.status);
+    }
+    return QString();
 }
 
 void CPortSetDlg::CreateClockPickers() {
@@ -112,12 +171,21 @@ void CPortSetDlg::OnSelChange(int id) {
 
 // Both lists are read at once; they take effect at the next Connect. A list
 // without a selection (no port chosen yet) keeps its stored value rather
-// than storing the list's "no item" answer.
+// than storing the list's "no item" answer. A PC/SC reader is kept by its
+// name beside the serial port, which stays as it was; choosing a serial
+// port again forgets the reader.
 void CPortSetDlg::StorePortAndBaud() {
     Settings &settings = TheSettings();
-    const int port = SelectedData(kPort);
+    const QComboBox *ports = Combo(kPort);
+    const QVariant port = ports && ports->currentIndex() >= 0 ? ports->currentData() : QVariant();
+    if (port.typeId() == QMetaType::QString) {
+        settings.PcscReader = port.toString();
+    } else if (port.isValid()) {
+        settings.ComPort = static_cast<uint32_t>(port.toInt());
+        settings.PcscReader.clear();
+    }
+    if (ports) Combo(kPort)->setToolTip(settings.PcscReader.isEmpty() ? QString() : ports->currentText());
     const int baud = SelectedData(kBaud);
-    if (port >= 0) settings.ComPort = static_cast<uint32_t>(port);
     if (baud >= 0) settings.BaudRate = static_cast<uint32_t>(baud);
 }
 
@@ -129,7 +197,8 @@ void CPortSetDlg::Connect() {
         ReportErrorText(Msg(MsgId::ConnectFailed));
     }
     const Settings &settings = TheSettings();
-    const int status = port.Open(static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate));
+    const int status =
+        port.Open(static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate), settings.PcscReader);
     if (!op.record<&CReaderDriver::rf_init_com>(status)) return;
     op.succeed(MsgId::Connected);
 }

@@ -1,5 +1,5 @@
 // Control ids and captions of template 135, the port and reader settings
-// panel: port and baud, reader information, light, device mark, beep,
+// panel: port (a serial port or a PC/SC reader) and baud, reader information, light, device mark, beep,
 // antenna, clock and the supported card families.
 #pragma once
 
@@ -19,6 +19,10 @@ inline constexpr int kPort = 1051;
 inline constexpr int kBaudLabel = 1228;
 inline constexpr int kBaud = 1052;
 inline constexpr int kConnect = 1053;
+// The PC/SC readers share the port list; this line says what the PC/SC
+// service offers, or why it offers none.
+inline constexpr int kPcscLabel = 1241;
+inline constexpr int kPcscState = 1242;
 // Reader information
 inline constexpr int kInfoGroup = 1098;
 inline constexpr int kModelLabel = 1229;
@@ -66,6 +70,7 @@ inline constexpr Caption kCaptions[] = {
     {kPortLabel, "端口值", "Port"},
     {kBaudLabel, "波特率", "Baud"},
     {kConnect, "连接", "Connect"},
+    {kPcscLabel, "PC/SC", "PC/SC"},
     {kInfoGroup, "产品信息", "Information"},
     {kModelLabel, "产品序号", "Model"},
     {kLibVersionLabel, "DLL版本", "DLL Ver"},

@@ -112,6 +112,7 @@ void CMainFrame::ShowStartingValues() {
     const Settings &s = TheSettings();
     SetPortText(static_cast<int>(s.ComPort));
     SetBaudText(BaudOfIndex(s.BaudRate));
+    if (UsesPcscReader(s)) SetReaderText(s.PcscReader);
     SetCardTypeText(CurrentCard());
 }
 
@@ -205,7 +206,7 @@ void CMainFrame::ShowPortSettings() {
 
 int CMainFrame::OpenPort() {
     const Settings &s = TheSettings();
-    return ThePort().Open(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate));
+    return ThePort().Open(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate), s.PcscReader);
 }
 
 // After an open: a failure is reported as failMessage, with the status
@@ -280,9 +281,9 @@ void CMainFrame::ClearLog() { m_log->ClearLog(); }
 
 void CMainFrame::AddLogLine(const QString &name, int status) { m_log->AddLogLine(name, status); }
 
-void CMainFrame::SetPortText(int port) {
-    m_statusBar->SetValueText(CStatusPanelBar::kPortValue, QStringLiteral("COM%1").arg(port));
-}
+void CMainFrame::SetPortText(int port) { m_statusBar->ShowPort(port); }
+
+void CMainFrame::SetReaderText(const QString &name) { m_statusBar->ShowReader(name); }
 
 void CMainFrame::SetBaudText(int bitsPerSecond) {
     m_statusBar->SetValueText(CStatusPanelBar::kBaudValue, QString::number(bitsPerSecond));

@@ -58,6 +58,7 @@ public:
     void AddLogLine(const QString &name, int status) override;
     void SetPortText(int port) override;
     void SetBaudText(int bitsPerSecond) override;
+    void SetReaderText(const QString &name) override;
     void SetCardTypeText(int code);
 
     // Connect is offered while the port is closed, Disconnect while it is open.

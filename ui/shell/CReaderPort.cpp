@@ -1,17 +1,28 @@
 #include "ui/shell/CReaderPort.h"
 
 #include "app/ReaderDriver.h"
+#include "app/Settings.h"
 #include "ui/shell/Reporting.h"
 
-int CReaderPort::Open(int port, int bitsPerSecond) {
+bool UsesPcscReader(const Settings &settings) {
+    return !settings.PcscReader.isEmpty() && TheDriver().HasReaderChoice();
+}
+
+int CReaderPort::Open(int port, int bitsPerSecond, const QString &pcscReader) {
     Close();
     CReaderDriver &drv = TheDriver();
+    const bool reader = !pcscReader.isEmpty() && drv.HasReaderChoice();
+    if (drv.HasReaderChoice()) {
+        const QByteArray name = pcscReader.toUtf8();
+        drv.rf_pcsc_choose(reader ? name.constData() : nullptr);
+    }
     const int status = drv.rf_init_com(port, bitsPerSecond);
-    // The status bar names the port last tried, opened or not: after a
-    // failure the one shown before is closed too.
+    // The status bar names the port or reader last tried, opened or not:
+    // after a failure the one shown before is closed too.
     if (IShellSink *sink = ShellSink()) {
         sink->SetPortText(port);
         sink->SetBaudText(bitsPerSecond);
+        if (reader) sink->SetReaderText(pcscReader);
     }
     if (status != 0) {
         // The driver may hold a half-opened handle after a failure.

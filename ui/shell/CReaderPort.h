@@ -1,8 +1,9 @@
-// CReaderPort: the one owner of the reader's serial port. Opening and
-// closing go through it, so its state is always what the driver was last
-// told; it tells the shell when the state changes (the main window's
-// Connect and Disconnect commands follow it) and shows the port and baud
-// rate of every open, failed or not, in the status bar.
+// CReaderPort: the one owner of the reader's serial port or PC/SC reader.
+// Opening and closing go through it, so its state is always what the driver
+// was last told; it tells the shell when the state changes (the main
+// window's Connect and Disconnect commands follow it) and shows the port and
+// baud rate, or the PC/SC reader, of every open, failed or not, in the
+// status bar.
 #pragma once
 
 #include <QObject>
@@ -15,7 +16,14 @@ public:
     // Opens the port at this rate through rf_init_com and returns the
     // driver's status. A port that is open is closed first; a failed open
     // closes the driver's port again and leaves the port closed.
-    int Open(int port, int bitsPerSecond);
+    //
+    // A PC/SC reader's name, when the driver offers the choice, is named to
+    // the driver first (rf_pcsc_choose) and opened in place of the port: the
+    // operator's choice wins over VORLIX_READER. With no reader named, the
+    // program leaves the choice to the driver's environment, as every
+    // program on the driver does: the serial port, unless VORLIX_READER
+    // names a reader. A driver without the choice opens the port.
+    int Open(int port, int bitsPerSecond, const QString &pcscReader = QString());
     // Closes the port; nothing when it is closed already.
     void Close();
     bool IsOpen() const { return m_open; }
@@ -29,6 +37,11 @@ private:
 
     bool m_open = false;
 };
+
+// Whether Open takes the settings' PC/SC reader: one is chosen and the
+// driver offers the choice.
+struct Settings;
+bool UsesPcscReader(const Settings &settings);
 
 // The process-wide port.
 CReaderPort &ThePort();

@@ -21,6 +21,11 @@ constexpr FieldSpec kFields[] = {
     {1232, {"提示:", "Memo:"}, CStatusPanelBar::kHintValue, 0},
 };
 
+// The port's label while a PC/SC reader is in use.
+const char *const kReaderLabel[2] = {"读卡器:", "Reader:"};
+constexpr int kPortLabelId = 1227;
+constexpr int kBaudLabelId = 1228;
+
 const QColor kLabelColour{0, 0, 0};
 const QColor kLineColour{145, 145, 145};
 constexpr int kLineInset = 4;
@@ -48,6 +53,21 @@ CStatusPanelBar::CStatusPanelBar(QWidget *parent) : QWidget(parent) {
 void CStatusPanelBar::ApplyLanguage() {
     const int language = g_nLanguage == 1 ? 1 : 0;
     for (const FieldSpec &f : kFields) SetValueText(f.labelId, QString::fromUtf8(f.label[language]));
+    if (m_showsReader) SetValueText(kPortLabelId, QString::fromUtf8(kReaderLabel[language]));
+}
+
+void CStatusPanelBar::ShowPort(int port) {
+    m_showsReader = false;
+    SetValueText(kPortValue, QStringLiteral("COM%1").arg(port));
+    for (int id : {kBaudLabelId, kBaudValue}) Control(id)->setVisible(true);
+    ApplyLanguage();
+}
+
+void CStatusPanelBar::ShowReader(const QString &name) {
+    m_showsReader = true;
+    SetValueText(kPortValue, name);
+    for (int id : {kBaudLabelId, kBaudValue}) Control(id)->setVisible(false);
+    ApplyLanguage();
 }
 
 QLabel *CStatusPanelBar::AddField(int id, const QString &text, const QColor &colour) {

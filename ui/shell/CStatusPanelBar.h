@@ -1,6 +1,7 @@
 // The status panel bar along the top of the main window: the serial port,
 // the baud rate, the card type and the hint line, each a label and a red
-// value field. Every field keeps its control id (objectName and the "ctlId"
+// value field. With a PC/SC reader in use the port's field names the reader
+// and the baud rate's field is hidden (a PC/SC reader has no rate). Every field keeps its control id (objectName and the "ctlId"
 // property), and Control(id) finds it.
 #pragma once
 
@@ -25,6 +26,11 @@ public:
     QLabel *Control(int id) const;
     void SetValueText(int id, const QString &text);
     QString ValueText(int id) const;
+    // The serial port and its rate (the labels "Port" and "Baud"), or the
+    // PC/SC reader's name (the label "Reader", no rate).
+    void ShowPort(int port);
+    void ShowReader(const QString &name);
+    bool ShowsReader() const { return m_showsReader; }
     // Sets the labels from the current language column.
     void ApplyLanguage();
 
@@ -34,4 +40,5 @@ protected:
 private:
     QLabel *AddField(int id, const QString &text, const QColor &colour);
     std::map<int, QLabel *> m_controls;
+    bool m_showsReader = false;
 };

@@ -17,6 +17,8 @@ public:
     virtual void AddLogLine(const QString &name, int status) = 0;
     virtual void SetPortText(int port) = 0;
     virtual void SetBaudText(int bitsPerSecond) = 0;
+    // A PC/SC reader in place of the serial port and its rate.
+    virtual void SetReaderText(const QString &name) = 0;
 };
 
 // Installs the sink (not owned); nullptr: reports go nowhere.

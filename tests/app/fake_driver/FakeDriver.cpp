@@ -1,5 +1,5 @@
-// A stand-in driver library for the binding tests. Every entry point, named
-// or reserved, returns its own ordinal, so a test can tell which function
+// A stand-in driver library for the binding tests. Every entry point, named,
+// optional or reserved, returns its own ordinal, so a test can tell which function
 // landed in which slot. FAKE_OMIT lists the ordinals left out of the
 // ordinal table; FAKE_NO_TABLE leaves the table out altogether.
 #include "platform/ordinal_table.h"
@@ -10,6 +10,7 @@
 #define FAKE_NAMED_(ord, name, params) \
     extern "C" int VORLIX_API name params { return ord; }
 VORLIX_NAMED_ENTRIES(FAKE_NAMED_)
+VORLIX_OPTIONAL_ENTRIES(FAKE_NAMED_)
 #undef FAKE_NAMED_
 
 #define FAKE_RESERVED_(ord, required) \
@@ -23,7 +24,7 @@ namespace {
 #define FAKE_ROW_(ord, name, params) {ord, reinterpret_cast<void *>(&name)},
 #define FAKE_RESERVED_ROW_(ord, required) {ord, reinterpret_cast<void *>(&vorlix_reserved_##ord)},
 const OrdinalExport kEveryEntry[] = {
-    VORLIX_NAMED_ENTRIES(FAKE_ROW_) VORLIX_RESERVED_ENTRIES(FAKE_RESERVED_ROW_)};
+    VORLIX_NAMED_ENTRIES(FAKE_ROW_) VORLIX_OPTIONAL_ENTRIES(FAKE_ROW_) VORLIX_RESERVED_ENTRIES(FAKE_RESERVED_ROW_)};
 #undef FAKE_ROW_
 #undef FAKE_RESERVED_ROW_
 

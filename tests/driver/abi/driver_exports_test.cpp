@@ -24,12 +24,12 @@ static_assert(offsetof(VorlixOrdinalExport, entry) == offsetof(OrdinalExport, en
 static_assert(std::string_view(VORLIX_ORDINAL_TABLE_SYMBOL) == ORDINAL_EXPORT_TABLE_SYMBOL);
 
 // The ordinals the program binds: 1 to 82, 100, 101, 360 to 362, 380 to 383,
-// 400 to 404, 410, 420, 421, 430 to 432.
+// 400 to 404, 410, 420, 421, 430 to 432, and the PC/SC choice's 500 and 501.
 std::set<unsigned> boundOrdinals() {
     std::set<unsigned> ordinals;
     for (unsigned o = 1; o <= 82; ++o) ordinals.insert(o);
     for (unsigned o : {100u, 101u, 360u, 361u, 362u, 380u, 381u, 382u, 383u, 400u, 401u, 402u, 403u, 404u, 410u, 420u,
-                       421u, 430u, 431u, 432u})
+                       421u, 430u, 431u, 432u, 500u, 501u})
         ordinals.insert(o);
     return ordinals;
 }
@@ -67,7 +67,7 @@ TEST_F(DriverExports, TheTableHoldsEveryBoundOrdinalAndNoOther) {
         EXPECT_NE(entry, nullptr) << "ordinal " << ordinal;
     }
     EXPECT_EQ(inTable, boundOrdinals());
-    EXPECT_EQ(inTable.size(), 102u);
+    EXPECT_EQ(inTable.size(), 104u);
 }
 
 TEST_F(DriverExports, EveryNamedEntryIsExportedByNameAsItsOrdinal) {
@@ -77,6 +77,7 @@ TEST_F(DriverExports, EveryNamedEntryIsExportedByNameAsItsOrdinal) {
     EXPECT_NE(::dlsym(m_library, #name), nullptr) << #name;                                                \
     EXPECT_EQ(::dlsym(m_library, #name), m_table[ord]) << #name << " is not ordinal " << ord;
     VORLIX_NAMED_ENTRIES(CHECK_NAMED_)
+    VORLIX_OPTIONAL_ENTRIES(CHECK_NAMED_)
 #undef CHECK_NAMED_
 #define CHECK_RESERVED_(ord, required)                                                                     \
     EXPECT_FALSE(named.count(ord)) << ord;                                                                 \

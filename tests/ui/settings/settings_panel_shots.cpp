@@ -1,7 +1,9 @@
 // Shows the settings panel and the test panel as an operator sees them, with
 // fields filled as after a session with the reader, and saves a picture of
-// each window: settings-panel.png and test-panel.png in the folder named on
-// the command line (settings-panel-en.png and test-panel-en.png with "en"
+// each window: settings-panel.png (two PC/SC readers listed, one chosen),
+// settings-port-list.png (its port list open), settings-panel-no-service.png
+// (no PC/SC service) and test-panel.png in
+// the folder named on the command line (settings-panel-en.png and test-panel-en.png with "en"
 // as the second argument, in the English interface). Run it on a real or virtual X screen
 // (tools/screenshots-settings.sh) to see the fonts the desktop draws with.
 #include "app/Settings.h"
@@ -11,13 +13,16 @@
 #include "ui/settings/CTestDlg.h"
 #include "ui/shell/CResultList.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -50,13 +55,29 @@ bool Save(QWidget &window, const QString &path) {
     return shot.save(path);
 }
 
-template <class Panel>
-bool Shoot(const QString &path) {
-    Panel panel;
+template <class Panel, class... Args>
+bool Shoot(const QString &path, Args &&...args) {
+    Panel panel(nullptr, std::forward<Args>(args)...);
     if (!panel.Create()) return false;
     FillAsAfterASession(panel);
     panel.setWindowTitle(QFileInfo(path).baseName());
     return Save(panel, path);
+}
+
+// The port list open, over the panel: the serial ports, then the readers.
+bool ShootPortList(const QString &path, const ReaderLister &lister) {
+    CPortSetDlg panel(nullptr, lister);
+    if (!panel.Create()) return false;
+    panel.setWindowTitle(QFileInfo(path).baseName());
+    panel.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    QComboBox *ports = panel.Combo(ids::port_set::kPort);
+    ports->showPopup();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    const QRect area = panel.frameGeometry().united(ports->view()->window()->frameGeometry());
+    const QPixmap shot = panel.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    ports->hidePopup();
+    return !shot.isNull() && shot.save(path);
 }
 
 // The program's interface font: the desktop's at 9 points, with fonts that
@@ -79,7 +100,16 @@ int main(int argc, char **argv) {
     const bool english = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
     TheSettings().Language = english ? 1 : 0;
     const QString suffix = english ? QStringLiteral("-en.png") : QStringLiteral(".png");
-    bool ok = Shoot<CPortSetDlg>(out.filePath("settings-panel" + suffix));
+    const QString chosen = QStringLiteral("ACME Contactless Reader [PICC] 00 00");
+    TheSettings().PcscReader = chosen;
+    const ReaderLister twoReaders = [chosen] {
+        return ReaderListing{ReaderListing::State::Listed, {chosen, QStringLiteral("Virtual PCD 00 01")}, 0};
+    };
+    bool ok = Shoot<CPortSetDlg>(out.filePath("settings-panel" + suffix), twoReaders);
+    ok = ShootPortList(out.filePath("settings-port-list" + suffix), twoReaders) && ok;
+    TheSettings().PcscReader.clear();
+    const ReaderLister noService = [] { return ReaderListing{ReaderListing::State::NoService, {}, 0x0F}; };
+    ok = Shoot<CPortSetDlg>(out.filePath("settings-panel-no-service" + suffix), noService) && ok;
     ok = Shoot<CTestDlg>(out.filePath("test-panel" + suffix)) && ok;
     std::printf("%s\n", qPrintable(out.absolutePath()));
     return ok ? 0 : 1;

@@ -281,3 +281,58 @@ TEST_F(FrameTest, AFailedConnectShowsThePortTriedAndWhyItFailed) {
     g_nLanguage = 0;
 }
 
+
+namespace {
+int VORLIX_API AcceptChoice(const char *) { return 0; }
+int VORLIX_API ListNothing(char *, int, int *len) {
+    *len = 1;
+    return 0x0F;
+}
+// The driver offers the PC/SC choice while it lives.
+struct ReaderChoiceOffered {
+    ReaderChoiceOffered() {
+        TheDriver().rf_pcsc_choose = &AcceptChoice;
+        TheDriver().rf_pcsc_readers = &ListNothing;
+    }
+    ~ReaderChoiceOffered() {
+        TheDriver().rf_pcsc_choose = nullptr;
+        TheDriver().rf_pcsc_readers = nullptr;
+    }
+};
+} // namespace
+
+// A PC/SC reader in use is named where the port is, under a label of its
+// own in either language, and the rate (which it has not) is hidden; a
+// serial port chosen again brings port and rate back.
+TEST_F(FrameTest, APcscReaderInUseIsNamedWhereThePortIs) {
+    ReaderChoiceOffered offered;
+    const QString reader = QStringLiteral("ACME Contactless Reader [PICC] 00 00");
+    TheSettings().ComPort = 3;
+    TheSettings().BaudRate = 6;
+    TheSettings().PcscReader = reader;
+    CMainFrame &frame = StartedFrame();
+    CStatusPanelBar *bar = frame.StatusPanelBar();
+    EXPECT_EQ(bar->ValueText(CStatusPanelBar::kPortValue), reader) << "shown from the start";
+
+    frame.FindCommand(menucmd::kConnect)->trigger();
+    EXPECT_EQ(ArgsOf(m_driver, "rf_init_com"), (std::vector<long long>{3, 115200}));
+    EXPECT_EQ(bar->ValueText(1227), QStringLiteral("读卡器:"));
+    EXPECT_EQ(bar->ValueText(CStatusPanelBar::kPortValue), reader);
+    EXPECT_TRUE(bar->Control(1228)->isHidden());
+    EXPECT_TRUE(bar->Control(CStatusPanelBar::kBaudValue)->isHidden());
+
+    frame.FindCommand(menucmd::kLanguage)->trigger();
+    ASSERT_EQ(g_nLanguage, 1u);
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(1227), QStringLiteral("Reader:"));
+    EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kPortValue), reader);
+
+    TheSettings().PcscReader.clear();
+    frame.FindCommand(menucmd::kDisconnect)->trigger();
+    frame.FindCommand(menucmd::kConnect)->trigger();
+    bar = frame.StatusPanelBar();
+    EXPECT_EQ(bar->ValueText(1227), QStringLiteral("Port:"));
+    EXPECT_EQ(bar->ValueText(CStatusPanelBar::kPortValue), "COM3");
+    EXPECT_FALSE(bar->Control(1228)->isHidden());
+    EXPECT_EQ(bar->ValueText(CStatusPanelBar::kBaudValue), "115200");
+    g_nLanguage = 0;
+}
