@@ -32,7 +32,9 @@
     X(156) /* SRF55V02P and SRF55V10P */         \
     X(157) /* Mifare Classic 4K */               \
     X(158) /* raw transceive test */             \
-    X(159) /* TRH1064 */
+    X(159) /* TRH1064 */                         \
+    X(160) /* Mifare Classic key search */       \
+    X(161) /* Mifare Classic access conditions */
 
 #define TOLVANE_DECLARE_TEMPLATE_(n) const DialogTemplate &Template##n();
 TOLVANE_TEMPLATES(TOLVANE_DECLARE_TEMPLATE_)
