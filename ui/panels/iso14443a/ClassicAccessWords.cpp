@@ -66,7 +66,8 @@ QString InconsistentWords(uint32_t language) {
 }
 
 QString KeyBReadableWords(uint32_t language) {
-    return Pick(language, "B密钥可以读出, 因此不能用于认证", "key B can be read, so it cannot be used to authenticate");
+    return Pick(language, "B密钥可以读出, 用B密钥认证后的一切访问都会被拒绝",
+                "key B can be read: every access after an authentication with key B is refused");
 }
 
 QStringList SectorAccessWords(int blocksInSector, const std::array<uint8_t, 3> &accessBytes, uint32_t language) {

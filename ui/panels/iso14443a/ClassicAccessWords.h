@@ -29,12 +29,12 @@ QString GroupName(int blocksInSector, int group, uint32_t language);
 
 // A line for each group and one for the trailer; for bits whose inverted
 // copies do not match, one line saying so. A note follows where key B can be
-// read and so opens nothing.
+// read, and so a session opened with it is refused every access.
 QStringList SectorAccessWords(int blocksInSector, const std::array<uint8_t, 3> &accessBytes, uint32_t language);
 
 // What the card does with bits whose inverted copies do not match.
 QString InconsistentWords(uint32_t language);
-// Where the trailer lets key B be read, it is no key.
+// Where the trailer lets key B be read, a session opened with key B is refused every access.
 QString KeyBReadableWords(uint32_t language);
 
 } // namespace classic_words

@@ -140,7 +140,7 @@ TEST(ClassicAccessWords, EachGroupOfTheSectorIsNamedAndInconsistentBitsAreSaidTo
         ASSERT_GE(small.size(), 4);
         EXPECT_EQ(small[0], GroupName(4, 0, language) + ": " + DataConditionWords(0, language));
         EXPECT_EQ(small[3], GroupName(4, 3, language) + ": " + TrailerConditionWords(1, language));
-        // The transport trailer lets key A read key B, which then opens nothing.
+        // The transport trailer lets key A read key B, so key B opens no access.
         EXPECT_TRUE(small.contains(KeyBReadableWords(language)));
         const QStringList inconsistent = SectorAccessWords(4, {0xFF, 0x07, 0x81}, language);
         EXPECT_EQ(inconsistent, QStringList{InconsistentWords(language)});
