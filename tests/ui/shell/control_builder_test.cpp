@@ -125,7 +125,10 @@ TEST(TemplateIndexTest, EveryListedTemplateIsFoundUnderItsOwnNumber) {
     EXPECT_EQ(FindTemplate(n), &Template##n());
     TOLVANE_TEMPLATES(CHECK_TEMPLATE_)
 #undef CHECK_TEMPLATE_
-    EXPECT_EQ(listed, 26);
+    // The index holds the listed templates and nothing else.
+    int indexed = 0;
+    for (int n = 0; n < 1000; ++n) indexed += FindTemplate(n) != nullptr ? 1 : 0;
+    EXPECT_EQ(indexed, listed);
     EXPECT_EQ(FindTemplate(101), nullptr);
     EXPECT_EQ(FindTemplate(0), nullptr);
 }
