@@ -90,6 +90,10 @@ QString Host::saveFileName(QWidget *parent, const QString &caption, const QStrin
     return QFileDialog::getSaveFileName(parent, caption, suggestedName);
 }
 
+QString Host::openFileName(QWidget *parent, const QString &caption) {
+    return QFileDialog::getOpenFileName(parent, caption);
+}
+
 Host &host() { return *g_host; }
 
 void setHost(Host *replacement) { g_host = replacement ? replacement : &g_defaultHost; }

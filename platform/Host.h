@@ -44,6 +44,8 @@ public:
     virtual bool shellOpen(const QString &path);
     // Asks where to save a file; empty when the operator cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedName);
+    // Asks which file to open; empty when the operator cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption);
 };
 
 // Texts of the standard buttons of the default host's message boxes; an

@@ -24,6 +24,7 @@ enum class CtlKind {
     HexView,     // CHexView
     ScrollBar,   // vertical QScrollBar
     MultiEdit,   // QPlainTextEdit
+    ProgressBar, // QProgressBar (the dialog sets its range)
 };
 
 enum CtlStyle : unsigned {

@@ -33,6 +33,8 @@ public:
     bool shellOpenResult = true;
     QString savePath; // the answer of the save dialog; empty: cancelled
     std::vector<QString> saveCaptions;
+    QString openPath; // the answer of the open dialog; empty: cancelled
+    std::vector<QString> openCaptions;
 
     int messageBox(QWidget *, const QString &text, const QString &caption,
                    unsigned style) override {
@@ -56,6 +58,11 @@ public:
     QString saveFileName(QWidget *, const QString &caption, const QString &) override {
         saveCaptions.push_back(caption);
         return savePath;
+    }
+
+    QString openFileName(QWidget *, const QString &caption) override {
+        openCaptions.push_back(caption);
+        return openPath;
     }
 
     void clear() {

@@ -107,7 +107,8 @@ void CCardPanel::ConnectControl(QWidget *w, CtlKind kind, int id) {
         connect(static_cast<CResultList *>(w), &CResultList::LineDoubleClicked, this,
                 [this, id](const QString &line) { OnResultLine(id, line); });
         break;
-    case CtlKind::HexView: break;
+    case CtlKind::HexView:
+    case CtlKind::ProgressBar: break;
     case CtlKind::ScrollBar:
         connect(static_cast<QScrollBar *>(w), &QScrollBar::valueChanged, this, [this, id] { OnSelChange(id); });
         break;

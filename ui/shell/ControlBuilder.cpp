@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -63,6 +64,11 @@ QWidget *MakeWidget(const CtlSpec &spec, const QString &text, QWidget *parent) {
         auto *m = new QPlainTextEdit(text, parent);
         m->setReadOnly(spec.style & kReadOnly);
         return m;
+    }
+    case CtlKind::ProgressBar: {
+        auto *bar = new QProgressBar(parent);
+        bar->setValue(0);
+        return bar;
     }
     }
     // No default above: the compiler names a kind added to CtlKind but not here.

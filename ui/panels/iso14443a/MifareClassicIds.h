@@ -26,16 +26,21 @@ inline constexpr int kInitialize = 1056;
 inline constexpr int kIncrement = 1057;
 inline constexpr int kDecrement = 1059;
 inline constexpr int kBalance = 1060;
+// Beside the serial line: a key file into the key choices, and the key search.
+inline constexpr int kLoadKeys = 1320;
+inline constexpr int kFindKeys = 1321;
 
 // The controls of one sector window: a group with the sector and block
 // lists, the key, one row per data block, the trailer row split into key A,
-// access bits and key B, and the Read and Write buttons.
+// access bits and key B, the Read and Write buttons, and the button that
+// shows the access bits in words and builds them from choices.
 struct SectorWindowIds {
     int group, sectorLabel, sectorList, blockLabel, blockList;
     int radioKeyA, radioKeyB, keyLabel, key;
     std::vector<int> dataRows; // one per data block
     int trailerKeyA, trailerAccessBits, trailerKeyB;
     int read, write;
+    int access;
 };
 
 

@@ -60,6 +60,17 @@ void AppendSerialAndPurse(DialogTemplate &t, int idleRequestId, int haltId, int 
     });
 }
 
+void AppendKeyButtons(DialogTemplate &t, int x, int y) {
+    t.controls.insert(t.controls.end(), {
+        {kLoadKeys, CtlKind::Button, x, y, 62, 14, ""},
+        {kFindKeys, CtlKind::Button, x + 66, y, 62, 14, ""},
+    });
+    t.captions.insert(t.captions.end(), {
+        {kLoadKeys, "载入密钥...", "Load keys..."},
+        {kFindKeys, "查找密钥...", "Find keys..."},
+    });
+}
+
 void AppendSectorWindow(DialogTemplate &t, const SectorWindowIds &ids, int x, int y, int height,
                         int rowPitch) {
     std::vector<CtlSpec> &c = t.controls;
@@ -91,6 +102,7 @@ void AppendSectorWindow(DialogTemplate &t, const SectorWindowIds &ids, int x, in
         {ids.trailerKeyB, CtlKind::HexEdit, x + 149, trailer, 81, 14, "", kNone, 6},
         {ids.read, CtlKind::Button, x + 18, trailer + 18, 60, 14, ""},
         {ids.write, CtlKind::Button, x + 84, trailer + 18, 60, 14, ""},
+        {ids.access, CtlKind::Button, x + 150, trailer + 18, 80, 14, ""},
     });
     t.captions.insert(t.captions.end(), {
         {ids.group, "操作窗口", "Operation Window"},
@@ -101,6 +113,7 @@ void AppendSectorWindow(DialogTemplate &t, const SectorWindowIds &ids, int x, in
         {ids.keyLabel, "密钥", "Key"},
         {ids.read, "读卡", "Read Sector"},
         {ids.write, "写卡", "Write Block"},
+        {ids.access, "访问条件...", "Access bits..."},
     });
 }
 

@@ -40,7 +40,7 @@ std::vector<Expected> WindowControls(const SectorWindowIds &w) {
     Add(out, Many({w.trailerKeyA, w.trailerKeyB, w.key}, CtlKind::HexEdit, 6));
     Add(out, Many({w.trailerAccessBits}, CtlKind::HexEdit, 4));
     Add(out, Many({w.radioKeyA, w.radioKeyB}, CtlKind::Radio));
-    Add(out, Many({w.read, w.write}, CtlKind::Button));
+    Add(out, Many({w.read, w.write, w.access}, CtlKind::Button));
     Add(out, Many({w.sectorLabel, w.blockLabel, w.keyLabel}, CtlKind::Static));
     return out;
 }
@@ -48,7 +48,8 @@ std::vector<Expected> WindowControls(const SectorWindowIds &w) {
 std::vector<Expected> PurseControls(int idle, int halt, int hexLabel) {
     std::vector<Expected> out;
     Add(out, Many({kSerial}, CtlKind::HexEdit));
-    Add(out, Many({kRequest, idle, halt, kInitialize, kIncrement, kDecrement, kBalance}, CtlKind::Button));
+    Add(out, Many({kRequest, idle, halt, kInitialize, kIncrement, kDecrement, kBalance, kLoadKeys, kFindKeys},
+                  CtlKind::Button));
     Add(out, Many({kPurseGroup}, CtlKind::GroupBox));
     Add(out, Many({kPurseSector, kPurseBlock}, CtlKind::ComboList));
     Add(out, Many({kPurseKeyA, kPurseKeyB}, CtlKind::Radio));

@@ -1,0 +1,72 @@
+#include "ui/panels/iso14443a/KeyFileIo.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Host.h"
+#include "platform/RegularFile.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/Reporting.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace key_files {
+
+namespace {
+void Refuse(QWidget *parent, const QString &text) { ReportRefusedInput(parent, text); }
+} // namespace
+
+std::optional<std::vector<cardfiles::Key>> ReadKeyFile(QWidget *parent, const QString &path) {
+    const QString shown = QFileInfo(path).fileName();
+    // The size is checked before the read, so a huge file is never taken in.
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && info.size() > static_cast<qint64>(cardfiles::kMaxKeyFile)) {
+        Refuse(parent, Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
+        return std::nullopt;
+    }
+    const platform::RegularFileRead read = platform::ReadRegularFile(path);
+    if (read.status != platform::RegularFileRead::Read) {
+        Refuse(parent, Msg(MsgId::KeyFileUnreadable).arg(shown));
+        return std::nullopt;
+    }
+    const cardfiles::KeyFile file =
+        cardfiles::parseKeyFile(std::string_view(read.data.constData(), static_cast<std::size_t>(read.data.size())));
+    switch (file.error.problem) {
+    case cardfiles::ImageProblem::None: break;
+    case cardfiles::ImageProblem::TooLarge:
+        Refuse(parent, Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
+        return std::nullopt;
+    case cardfiles::ImageProblem::KeyFileLine:
+        Refuse(parent, Msg(MsgId::KeyFileLine).arg(file.error.line).arg(QString::fromStdString(file.error.detail)));
+        return std::nullopt;
+    default:
+        Refuse(parent, Msg(MsgId::KeyFileUnreadable).arg(shown));
+        return std::nullopt;
+    }
+    if (file.keys.empty()) {
+        Refuse(parent, Msg(MsgId::KeyFileEmpty).arg(shown));
+        return std::nullopt;
+    }
+    return file.keys;
+}
+
+bool SaveKeyMap(QWidget *parent, const cardfiles::KeyMap &map, MapFormat format, const QString &caption) {
+    const bool list = format == MapFormat::KeyList;
+    const QString path =
+        platform::host().saveFileName(parent, caption, list ? QStringLiteral("keys.bin") : QStringLiteral("keys.dic"));
+    if (path.isEmpty()) return false;
+    QByteArray data;
+    if (list) {
+        const std::vector<uint8_t> bytes = cardfiles::keyMapAsKeyList(map);
+        data = QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    } else {
+        data = QByteArray::fromStdString(cardfiles::keyMapAsKeyFile(map));
+    }
+    if (!platform::WriteFileAtomically(path, data)) {
+        ReportRefusedInput(parent, Msg(MsgId::SaveFailed));
+        return false;
+    }
+    ReportStatusText(Msg(MsgId::KeysSaved).arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+} // namespace key_files
