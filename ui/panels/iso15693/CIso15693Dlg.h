@@ -27,6 +27,9 @@ public:
     bool TagItFlag() const { return m_bTagIt; }
     // The label's blocks, as far as read.
     std::vector<NamedCardMemory> CardMemories() override { return {{"blocks", &m_memory}}; }
+    // The JSON image of a label; a Tag_it label's takes the size of the image.
+    std::vector<ImageOffer> ImageOffers() const override;
+    void TakeImage(const ImageOffer &offer, const cardfiles::CardImage &image) override;
 
 protected:
     void OnInitDialog() override;
