@@ -30,6 +30,9 @@ public:
     // The JSON image of a label; a Tag_it label's takes the size of the image.
     std::vector<ImageOffer> ImageOffers() const override;
     void TakeImage(const ImageOffer &offer, const cardfiles::CardImage &image) override;
+    void DescribeImage(const ImageOffer &, cardfiles::CardImage &image) const override {
+        image.uid = m_uids.AddressedForImage();
+    }
 
 protected:
     void OnInitDialog() override;

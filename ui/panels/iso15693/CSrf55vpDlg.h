@@ -33,6 +33,9 @@ public:
         offer.blockSize = kBlockSize;
         return {offer};
     }
+    void DescribeImage(const ImageOffer &, cardfiles::CardImage &image) const override {
+        image.uid = m_uids.AddressedForImage();
+    }
 
     int Blocks() const { return m_bLarge ? 128 : 32; }
     int Pages() const { return Blocks() / kBlocksPerPage; }
