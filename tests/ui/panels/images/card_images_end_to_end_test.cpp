@@ -338,7 +338,113 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         ASSERT_EQ(read.size(), written.size());
         for (std::size_t i = c.first; i < c.end; ++i)
             ASSERT_EQ(written[i], read[i]) << "byte " << i;
+        // The card's own bytes before them (block 0 of a Classic card) stay.
+        for (std::size_t i = 0; i < c.first; ++i)
+            ASSERT_EQ(written[i], blankBefore[i]) << "byte " << i;
         host.clear();
+    }
+}
+
+// A file of the wrong size, shape or kind is refused with a box that says
+// where and what was expected, and the panel's memory stays exactly as it
+// was: its bytes, what it knew and what the operator had changed.
+TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
+    using namespace ids::mifare_s50;
+    OpenPort();
+    CMifareS50Dlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Click(kRequest);
+    dlg.SetDlgItemText(kWindows[0].key, kTransportKey);
+    Choose(dlg, kWindows[0].sectorList, 1);
+    dlg.Click(kWindows[0].read);
+    ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
+    dlg.SetDlgItemText(kWindows[0].dataRows[1], "C0FFEE");
+    const CCardMemory &memory = *dlg.CardMemories().front().memory;
+    const CCardMemory before = memory;
+    const auto changedBefore = memory.changedRanges();
+
+    std::string badEml;
+    for (int line = 1; line <= 64; ++line)
+        badEml += (line == 3 ? std::string("0000G000000000000000000000000000") : std::string(32, '0')) + "\n";
+    std::string sectorBeyond = "+Sector: 40\n"; // a 4K card's sectors are 0..39
+    for (int line = 0; line < 4; ++line) sectorBeyond += std::string(32, '0') + "\n";
+    const struct {
+        const char *file;
+        std::string content;
+        std::vector<QString> named; // what the box must say
+    } cases[] = {
+        {"short.bin", std::string(1000, '\0'), {"1000", "1024"}},
+        {"four-k.mfd", std::string(4096, '\0'), {"4096", "1024"}},
+        {"ultralight.json", cardfiles::saveImage(UltraLightSource(), ImageFormat::Json), {"UltraLight", "Mifare Classic"}},
+        {"digit.eml", badEml, {QString::fromUtf8("第 3 行"), QString::fromUtf8("第 5 列")}},
+        {"sector.mct", sectorBeyond, {QString::fromUtf8("第 1 行"), QString::fromUtf8("扇区 40")}},
+        {"broken.json", "{\"FileType\": \"mfc v2\", \"blocks\": {\"0\": ", {QString::fromUtf8("偏移"), "JSON"}},
+        {"empty.bin", "", {QString::fromUtf8("空")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content.data(), static_cast<qint64>(c.content.size()));
+        }
+        host.clear();
+        Answer(path, ImageFormat::Raw);
+        dlg.Click(CCardPanel::kLoadImageButton);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        const QString &text = host.boxes[0].text;
+        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+        for (const QString &word : c.named) EXPECT_TRUE(text.contains(word)) << text.toStdString();
+        EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
+        EXPECT_EQ(memory.image(), before.image());
+        EXPECT_EQ(memory.knownMask(), before.knownMask());
+        EXPECT_EQ(memory.changedRanges(), changedBefore);
+    }
+}
+
+// The write of a loaded Classic image sends nothing at all when a trailer's
+// access bits disagree with their inverted copies, when a changed block is
+// not wholly known (a key the file does not hold), or when the operator
+// declines the question about the trailers.
+TEST_F(CardImagesEndToEndTest, ClassicWriteOfALoadedImageIsRefusedBeforeAnyCall) {
+    CardImage inconsistent = ClassicSource();
+    inconsistent.bytes[7 * 16 + 8] = 0x81; // sector 1: C2 of block 0 set in byte 8, yet byte 6 keeps its inverted copy set too
+    CardImage keyless = ClassicSource();
+    for (std::size_t i = 0; i < 6; ++i) keyless.known[11 * 16 + i] = false; // sector 2's key A
+    const struct {
+        const char *file;
+        CardImage image;
+        int answer;
+        QString named;
+    } cases[] = {
+        {"inconsistent.mct", inconsistent, platform::IDOK, Msg(MsgId::ImageAccessInconsistent).arg(1)},
+        {"keyless.mct", keyless, platform::IDOK, Msg(MsgId::ImageBlockUnknown).arg(11)},
+        {"declined.mct", ClassicSource(), platform::IDCANCEL, Msg(MsgId::TrailersQuestion).section("%1", 0, 0)},
+    };
+    OpenPort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        CMifareS50Dlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        const QString path = dir.filePath(c.file);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(cardfiles::saveImage(c.image, ImageFormat::Mct)));
+        }
+        Answer(path, ImageFormat::Mct);
+        dlg.Click(CCardPanel::kLoadImageButton);
+        ASSERT_TRUE(sink.hint.contains(c.file)) << sink.hint.toStdString();
+        host.clear();
+        sink.log.clear();
+        host.answers = {c.answer};
+        dlg.SetDlgItemText(ids::mifare_s50::kWindows[0].key, kTransportKey);
+        dlg.Click(CMifareClassicDlg::kWriteChangedButton);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_TRUE(host.boxes[0].text.startsWith(c.named)) << host.boxes[0].text.toStdString();
+        EXPECT_TRUE(sink.log.empty()) << sink.logNames().join(' ').toStdString();
+        EXPECT_TRUE(dlg.CardMemories().front().memory->hasChanges()) << "nothing counts as written";
     }
 }
 
