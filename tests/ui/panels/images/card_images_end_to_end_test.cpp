@@ -11,13 +11,17 @@
 #include "resources/templates/ids/T104_MifareS50Ids.h"
 #include "resources/templates/ids/T143_UltraLightIds.h"
 #include "resources/templates/ids/T144_Sr176Ids.h"
+#include "resources/templates/ids/T145_Srix4kIds.h"
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "resources/templates/ids/T150_At24Ids.h"
+#include "resources/templates/ids/T156_Srf55vpIds.h"
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
+#include "ui/panels/iso14443b/CSrix4kDlg.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
+#include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/shell/CardImageFiles.h"
 #include "ui/shell/Messages.h"
 
@@ -87,18 +91,30 @@ CardImage Sr176Source() {
     return CardImage::whole(CardKind::Sr176, bytes);
 }
 
-// An I.CODE SLI label: 28 blocks of 4 bytes, none locked.
-CardImage SliSource() {
-    std::vector<uint8_t> bytes(28 * 4);
+// SRIX4K: 128 blocks of 4 bytes, then the system block with no block locked
+// (the lock bits are active low).
+CardImage Srix4kSource() {
+    std::vector<uint8_t> bytes(516);
+    for (std::size_t i = 0; i < 512; ++i) bytes[i] = Pattern(i);
+    bytes[512] = bytes[513] = bytes[514] = bytes[515] = 0xFF;
+    return CardImage::whole(CardKind::Srix4k, bytes);
+}
+
+// An ISO 15693 label of this many blocks and bytes a block, none locked.
+CardImage Label(std::size_t blocks, std::size_t blockSize, std::vector<uint8_t> uid) {
+    std::vector<uint8_t> bytes(blocks * blockSize);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
     CardImage image = CardImage::whole(CardKind::Iso15693, bytes);
-    image.blockSize = 4;
-    image.uid = {0xE0, 0x04, 0x01, 0x00, 0x12, 0x34, 0x56, 0x78};
+    image.blockSize = blockSize;
+    image.uid = std::move(uid);
     image.dsfid = 0;
     image.afi = 0;
-    image.locked.assign(28, false);
+    image.locked.assign(blocks, false);
     return image;
 }
+CardImage SliSource() { return Label(28, 4, {0xE0, 0x04, 0x01, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+CardImage TagItSource() { return Label(64, 4, {0xE0, 0x07, 0x80, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+CardImage Srf55v02pSource() { return Label(32, 8, {0xE0, 0x05, 0x12, 0x00, 0x12, 0x34, 0x56, 0x78}); }
 
 CardImage At24c02Source() {
     std::vector<uint8_t> bytes(256);
@@ -253,6 +269,40 @@ protected:
         panel.Click(ids::iso15693::kWrite);
         ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
     }
+    void FindSrix4k(CCardPanel &panel) {
+        panel.Click(ids::srix4k::kRequest);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+    }
+    void ReadSrix4k(CCardPanel &panel) {
+        FindSrix4k(panel);
+        panel.Click(ids::srix4k::kRead);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
+    // Blocks 0..6 count down or only clear bits: the lockable and user blocks.
+    void WriteSrix4k(CCardPanel &panel) {
+        using namespace ids::srix4k;
+        for (int block = 7; block < 128; ++block) {
+            Choose(panel, kBlockList, block);
+            panel.Click(kWrite);
+            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
+        }
+    }
+    void FindSrf(CCardPanel &panel) {
+        panel.Click(ids::srf55vp::kInventory);
+        ASSERT_EQ(sink.hint, Msg(MsgId::InventoryDone));
+    }
+    void ReadSrf(CCardPanel &panel) {
+        FindSrf(panel);
+        panel.Click(ids::srf55vp::kRead);
+        ASSERT_EQ(sink.hint, Msg(MsgId::SrfRead));
+    }
+    // Pages 0..2 are the label's own and take no write: the operator drops
+    // what the image changed there before writing the rest.
+    void WriteSrf(CCardPanel &panel) {
+        panel.CardMemories().front().memory->clearChanges(0, 3 * 8);
+        panel.Click(ids::srf55vp::kWrite);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
     void ReadAt24(CCardPanel &panel) {
         panel.Click(ids::at24::kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
@@ -267,6 +317,9 @@ protected:
         auto ultraLight = [] { return std::unique_ptr<CCardPanel>(new CUltraLightDlg); };
         auto sr176 = [] { return std::unique_ptr<CCardPanel>(new CSr176Dlg); };
         auto sli = [] { return std::unique_ptr<CCardPanel>(new CIso15693Dlg(true)); };
+        auto tagIt = [] { return std::unique_ptr<CCardPanel>(new CIso15693Dlg(false)); };
+        auto srix4k = [] { return std::unique_ptr<CCardPanel>(new CSrix4kDlg); };
+        auto srf02 = [] { return std::unique_ptr<CCardPanel>(new CSrf55vpDlg(false)); };
         auto at24c02 = [] { return std::unique_ptr<CCardPanel>(new CAt24Dlg(14)); };
         using T = CardImagesEndToEndTest;
         // Block 0 of a Classic card, the UID pages of an UltraLight and the
@@ -280,7 +333,11 @@ protected:
             {"UltraLight json", "ultralight", "field", UltraLightSource, ImageFormat::Json, "json", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
             {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
             {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
+            {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
+            {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
             {"I.CODE SLI json", "icode-sli", "field", SliSource, ImageFormat::Json, "json", sli, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 112},
+            {"Tag-it json", "tag-it", "field", TagItSource, ImageFormat::Json, "json", tagIt, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 256},
+            {"SRF55V02P json", "srf55v02p", "field", Srf55v02pSource, ImageFormat::Json, "json", srf02, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 256},
             {"AT24C02 raw", "at24c02", "contact", At24c02Source, ImageFormat::Raw, "bin", at24c02, &T::ReadAt24, nullptr, &T::WriteAt24, 0, 256},
         };
     }
