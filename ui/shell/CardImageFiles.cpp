@@ -82,10 +82,19 @@ std::size_t ImageBytesOf(const ImageOffer &offer, const CCardMemory &memory) {
     return memory.size();
 }
 
-CCardMemory *MemoryOf(CCardPanel &panel, const ImageOffer &offer) {
+// The offer the operator chose and the memory it names; nothing when the
+// panel has no such offer or memory.
+struct OfferedMemory {
+    ImageOffer offer;
+    CCardMemory *memory = nullptr;
+};
+
+std::optional<OfferedMemory> OfferedMemoryOf(CCardPanel &panel, std::size_t index) {
+    const std::vector<ImageOffer> offers = panel.ImageOffers();
+    if (index >= offers.size()) return std::nullopt;
     for (const NamedCardMemory &named : panel.CardMemories())
-        if (named.name == offer.memory) return named.memory;
-    return nullptr;
+        if (named.name == offers[index].memory && named.memory) return OfferedMemory{offers[index], named.memory};
+    return std::nullopt;
 }
 
 // The most blocks an ISO 15693 label addresses.
@@ -207,20 +216,21 @@ std::size_t PutImageIntoMemory(const ImageOffer &offer, const CardImage &image, 
 }
 
 bool SaveCardImageTo(CCardPanel &panel, const ImageFileChoice &choice) {
-    const std::vector<ImageOffer> offers = panel.ImageOffers();
-    if (choice.offer >= offers.size()) return false;
-    const ImageOffer &offer = offers[choice.offer];
-    CCardMemory *memory = MemoryOf(panel, offer);
-    if (!memory) return false;
+    const std::optional<OfferedMemory> offered = OfferedMemoryOf(panel, choice.offer);
+    if (!offered) return false;
+    const ImageOffer &offer = offered->offer;
+    const CCardMemory *memory = offered->memory;
     ClearHint();
     CardImage image = ImageOfMemory(offer, *memory);
     panel.DescribeImage(offer, image);
     // The filter's format; else the one the name says, when the card has it.
     ImageFormat format = offer.formats.empty() ? ImageFormat::Raw : offer.formats.front();
     const std::optional<ImageFormat> named = cardfiles::formatForName(choice.path.toStdString());
-    if (choice.format) format = *choice.format;
-    else if (named && std::find(offer.formats.begin(), offer.formats.end(), *named) != offer.formats.end())
-        format = *named;
+    auto hasFormat = [&offer](ImageFormat f) {
+        return std::find(offer.formats.begin(), offer.formats.end(), f) != offer.formats.end();
+    };
+    if (choice.format && hasFormat(*choice.format)) format = *choice.format;
+    else if (named && hasFormat(*named)) format = *named;
     QString path = choice.path;
     if (QFileInfo(path).suffix().isEmpty()) {
         // The dialog asked about the name as typed, not about this one.
@@ -241,11 +251,10 @@ bool SaveCardImageTo(CCardPanel &panel, const ImageFileChoice &choice) {
 }
 
 bool LoadCardImageFrom(CCardPanel &panel, const ImageFileChoice &choice) {
-    const std::vector<ImageOffer> offers = panel.ImageOffers();
-    if (choice.offer >= offers.size()) return false;
-    const ImageOffer &offer = offers[choice.offer];
-    CCardMemory *memory = MemoryOf(panel, offer);
-    if (!memory) return false;
+    const std::optional<OfferedMemory> offered = OfferedMemoryOf(panel, choice.offer);
+    if (!offered) return false;
+    const ImageOffer &offer = offered->offer;
+    CCardMemory *memory = offered->memory;
     ClearHint();
     const QString shown = QDir::toNativeSeparators(choice.path);
     const QString name = QFileInfo(choice.path).fileName();

@@ -15,6 +15,7 @@
 #include "resources/templates/ids/T146_Iso15693Ids.h"
 #include "resources/templates/ids/T150_At24Ids.h"
 #include "resources/templates/ids/T156_Srf55vpIds.h"
+#include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using cardfiles::CardImage;
@@ -458,6 +460,49 @@ TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
         EXPECT_EQ(memory.knownMask(), before.knownMask());
         EXPECT_EQ(memory.changedRanges(), changedBefore);
     }
+}
+
+// The AT88SC1608 panel saves and loads each zone as an image of its own:
+// the dialog's filter chooses the zone, and a user zone is no
+// configuration zone.
+TEST_F(CardImagesEndToEndTest, EachZoneOfTheAt88sc1608IsAnImageOfItsOwn) {
+    CAt1608Dlg reader;
+    ASSERT_TRUE(reader.Create());
+    std::map<std::string, CCardMemory *> zones;
+    for (const NamedCardMemory &m : reader.CardMemories()) zones[m.name] = m.memory;
+    ASSERT_EQ(zones.count("user-zone"), 1u);
+    ASSERT_EQ(zones.count("configuration-zone"), 1u);
+    std::vector<uint8_t> user(zones["user-zone"]->size());
+    for (std::size_t i = 0; i < user.size(); ++i) user[i] = Pattern(i);
+    zones["user-zone"]->setRead(0, user);
+    zones["configuration-zone"]->setRead(0, std::vector<uint8_t>(zones["configuration-zone"]->size(), 0x3C));
+
+    const std::vector<ImageOffer> offers = reader.ImageOffers();
+    auto offerOf = [&offers](const char *memory) {
+        for (std::size_t i = 0; i < offers.size(); ++i)
+            if (offers[i].memory == memory) return i;
+        return offers.size();
+    };
+    const std::size_t userOffer = offerOf("user-zone"), configOffer = offerOf("configuration-zone");
+    ASSERT_LT(userOffer, offers.size());
+    ASSERT_LT(configOffer, offers.size());
+    const QString path = dir.filePath("user-zone.bin");
+    ASSERT_TRUE(SaveCardImageTo(reader, {path, userOffer, ImageFormat::Raw}));
+
+    CAt1608Dlg fresh;
+    ASSERT_TRUE(fresh.Create());
+    std::map<std::string, CCardMemory *> freshZones;
+    for (const NamedCardMemory &m : fresh.CardMemories()) freshZones[m.name] = m.memory;
+    const CCardMemory configBefore = *freshZones["configuration-zone"];
+    EXPECT_FALSE(LoadCardImageFrom(fresh, {path, configOffer, std::nullopt}));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(host.boxes[0].text.contains(QString::number(user.size()))) << host.boxes[0].text.toStdString();
+    EXPECT_EQ(freshZones["configuration-zone"]->image(), configBefore.image());
+    EXPECT_EQ(freshZones["configuration-zone"]->knownMask(), configBefore.knownMask());
+
+    ASSERT_TRUE(LoadCardImageFrom(fresh, {path, userOffer, std::nullopt}));
+    EXPECT_EQ(freshZones["user-zone"]->image(), user);
+    EXPECT_FALSE(freshZones["configuration-zone"]->hasChanges());
 }
 
 // The write of a loaded Classic image sends nothing at all when a trailer's
