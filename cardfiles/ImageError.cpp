@@ -49,6 +49,8 @@ std::string englishText(const ImageError &e) {
         return atLine(e) + "a key of 12 hex digits expected" + (e.detail.empty() ? "" : ", found \"" + e.detail + "\"");
     case ImageProblem::KeyListSize:
         return "a key list holds 12 bytes a sector for 5, 16, 32 or 40 sectors; this one holds " + n(e.found) + " bytes";
+    case ImageProblem::CardSize:
+        return "the image holds " + n(e.found) + " bytes; this card's memory holds " + n(e.expected);
     }
     return "unknown error";
 }

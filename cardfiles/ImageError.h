@@ -38,6 +38,7 @@ enum class ImageProblem {
     Geometry,          // subject = what is inconsistent (block size, block count)
     KeyFileLine,       // line: 12 hex digits expected
     KeyListSize,       // found bytes: 12 bytes a sector expected
+    CardSize,          // found bytes in the image, expected = the bytes the card's memory holds
 };
 
 struct ImageError {

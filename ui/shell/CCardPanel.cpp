@@ -7,6 +7,7 @@
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/CResultList.h"
+#include "ui/shell/Messages.h"
 #include "ui/shell/Reporting.h"
 
 #include <QButtonGroup>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 // Statics, buttons, check and radio buttons and group boxes show the panel's
@@ -61,7 +64,62 @@ bool CCardPanel::Create() {
     }
     ::ApplyCaptions(*tpl, Language(), m_controls);
     OnInitDialog();
+    AddImageEntries();
     return true;
+}
+
+QPushButton *CCardPanel::MakeImageEntry(int id, MsgId text) {
+    auto *button = static_cast<QPushButton *>(AddControl({id, CtlKind::Button, 0, 0, 60, 14, ""}));
+    button->setText(Msg(text));
+    button->show();
+    return button;
+}
+
+void CCardPanel::AddImageEntry(int id, MsgId text) {
+    MakeImageEntry(id, text);
+    m_imageEntries.push_back(id);
+}
+
+void CCardPanel::AddImageEntries() {
+    if (ImageOffers().empty()) return;
+    QPushButton *save = MakeImageEntry(kSaveImageButton, MsgId::SaveCardData);
+    QPushButton *load = MakeImageEntry(kLoadImageButton, MsgId::LoadCardData);
+    connect(save, &QPushButton::clicked, this, [this] { SaveCardImage(*this); });
+    connect(load, &QPushButton::clicked, this, [this] { LoadCardImage(*this); });
+    m_imageEntries.insert(m_imageEntries.begin(), {kSaveImageButton, kLoadImageButton});
+    PlaceImageEntries();
+}
+
+void CCardPanel::PlaceImageEntries() {
+    std::vector<QWidget *> entries;
+    for (int id : m_imageEntries)
+        if (QWidget *w = GetDlgItem(id)) entries.push_back(w);
+    if (entries.empty()) return;
+    // Below the lowest control and frame, from the leftmost one's edge.
+    QRect used;
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        // A control the panel hid takes no room; one not shown yet shows with the panel.
+        if (!w || w->isWindow() || std::find(entries.begin(), entries.end(), w) != entries.end() ||
+            (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            continue;
+        used = used.united(w->geometry());
+    }
+    for (const CGroupFrame &frame : m_frames) used = used.united(frame.Rect());
+    used = used.united(PaintedArea());
+    const int gap = DluToPixels(0, 0, 0, 4).height();
+    const int buttonHeight = DluToPixels(0, 0, 0, 14).height();
+    int x = used.isValid() ? used.left() : gap;
+    const int y = (used.isValid() ? used.bottom() + 1 : 0) + gap;
+    for (QWidget *entry : entries) {
+        const auto *button = static_cast<QPushButton *>(entry);
+        const int width = button->fontMetrics().horizontalAdvance(button->text()) + 4 * gap;
+        entry->setGeometry(x, y, width, buttonHeight);
+        x += width + gap;
+    }
+    const int bottom = y + buttonHeight + gap;
+    if (height() < bottom) resize(width(), bottom);
+    if (m_nScrollHeight < bottom) m_nScrollHeight = bottom;
 }
 
 QWidget *CCardPanel::CreateControl(const CtlSpec &spec) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/shell/CCardMemory.h"
+#include "ui/shell/CardImageFiles.h"
 #include "ui/shell/CGroupFrame.h"
 #include "resources/templates/DialogTemplate.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QComboBox;
+class QPushButton;
 class CHexEdit;
 
 // Text colour of statics, buttons, check and radio buttons on a panel.
@@ -89,6 +91,28 @@ public:
     // under its key; none for a panel without card memory. What is done to
     // every panel's memory alike (an image saved or loaded) goes through here.
     virtual std::vector<NamedCardMemory> CardMemories() { return {}; }
+    // The memories the panel saves and loads as card images, and how; none
+    // for a panel without. For these the panel gets the two entries "Save
+    // card data..." and "Load card data..." below its controls.
+    virtual std::vector<ImageOffer> ImageOffers() const { return {}; }
+    // What the panel knows of the card beside the memory (its UID, the keys
+    // that opened its sectors), put into an image about to be saved.
+    virtual void DescribeImage(const ImageOffer &offer, cardfiles::CardImage &image) const {
+        Q_UNUSED(offer);
+        Q_UNUSED(image);
+    }
+    // An image was loaded into the offer's memory: what it says beside the
+    // memory (keys), and what the panel shows that the memory does not.
+    virtual void TakeImage(const ImageOffer &offer, const cardfiles::CardImage &image) {
+        Q_UNUSED(offer);
+        Q_UNUSED(image);
+    }
+    // The ids of the two entries (on panels with image offers).
+    static constexpr int kSaveImageButton = 0x7F10;
+    static constexpr int kLoadImageButton = 0x7F11;
+    // Puts the entries below every other control, growing the panel and its
+    // scroll height to hold them; again after the panel moved its controls.
+    void PlaceImageEntries();
 
 protected:
     void SetScrollHeight(int height) { m_nScrollHeight = height; }
@@ -107,10 +131,20 @@ protected:
     virtual void OnEditChange(int id) { Q_UNUSED(id); }     // edit text changed (also by program)
     virtual void OnResultLine(int listId, const QString &text) { Q_UNUSED(listId); Q_UNUSED(text); } // 0x464
     virtual void OnPaintExtra(QPainter &painter) { Q_UNUSED(painter); } // after background and frames
+    // What OnPaintExtra draws outside the controls (nothing by default):
+    // controls placed at run time keep clear of it.
+    virtual QRect PaintedArea() const { return {}; }
 
     void paintEvent(QPaintEvent *event) override;
 
+    // One more entry beside "Save card data..." and "Load card data..."
+    // (a write of what was loaded), made in OnInitDialog; its clicks reach
+    // OnCommand.
+    void AddImageEntry(int id, MsgId text);
+
 private:
+    void AddImageEntries();
+    QPushButton *MakeImageEntry(int id, MsgId text);
     QWidget *CreateControl(const CtlSpec &spec);
     void ConnectControl(QWidget *w, CtlKind kind, int id);
     int m_templateId;
@@ -119,4 +153,5 @@ private:
     std::vector<CGroupFrame> m_frames;
     int m_nScrollHeight = 0;
     bool m_bTileBackground = true;
+    std::vector<int> m_imageEntries; // ids, in the order they stand
 };

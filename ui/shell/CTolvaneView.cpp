@@ -76,6 +76,7 @@ void CTolvaneView::PlacePanel(PanelPlacement placement, int screenWidth) {
     case PanelPlacement::FillView:
         m_panel->setGeometry(viewport()->rect());
         m_panel->LayoutForScreen(screenWidth);
+        m_panel->PlaceImageEntries();
         break;
     case PanelPlacement::TemplatePosition:
         break;

@@ -28,6 +28,16 @@ public:
     std::vector<NamedCardMemory> CardMemories() override {
         return {{"configuration-zone", &m_config}, {"user-zone", &m_user}};
     }
+    // Each zone as a raw image of its own; the file dialog names the zone.
+    std::vector<ImageOffer> ImageOffers() const override {
+        using cardfiles::CardKind;
+        using cardfiles::ImageFormat;
+        ImageOffer user = ImageOfferOf("user-zone", CardKind::Raw, {ImageFormat::Raw});
+        user.zone = MsgId::UserZone;
+        ImageOffer config = ImageOfferOf("configuration-zone", CardKind::Raw, {ImageFormat::Raw});
+        config.zone = MsgId::ConfigurationZone;
+        return {user, config};
+    }
 
 protected:
     void OnInitDialog() override;

@@ -24,6 +24,10 @@ public:
     HexViewLabelLayout LabelLayout() const;
     // The whole card.
     std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
+    // Raw images of the memory.
+    std::vector<ImageOffer> ImageOffers() const override {
+        return {ImageOfferOf("card", cardfiles::CardKind::Raw, {cardfiles::ImageFormat::Raw})};
+    }
 
 protected:
     bool ServesItsCard() const override;

@@ -17,6 +17,11 @@ public:
 
     // The sixteen pages.
     std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
+    // Raw pages and the JSON image.
+    std::vector<ImageOffer> ImageOffers() const override {
+        using cardfiles::ImageFormat;
+        return {ImageOfferOf("card", cardfiles::CardKind::UltraLight, {ImageFormat::Raw, ImageFormat::Json})};
+    }
 
 protected:
     void OnInitDialog() override;

@@ -11,6 +11,11 @@ class CSr176Dlg : public CStCardDlg {
 public:
     static constexpr int kTemplateId = ids::sr176::kTemplate;
     explicit CSr176Dlg(QWidget *parent = nullptr);
+    // Raw blocks and the JSON image.
+    std::vector<ImageOffer> ImageOffers() const override {
+        using cardfiles::ImageFormat;
+        return {ImageOfferOf("card", cardfiles::CardKind::Sr176, {ImageFormat::Raw, ImageFormat::Json})};
+    }
 
 protected:
     void OnInitDialog() override;

@@ -114,6 +114,11 @@ void CSrix4kDlg::ShowPage(int page) {
     m_nPage = page;
 }
 
+QRect CSrix4kDlg::PaintedArea() const {
+    const stcard::GridGeometry grid = Geometry();
+    return grid.Frame().united(grid.TabStrip());
+}
+
 void CSrix4kDlg::OnPaintExtra(QPainter &painter) {
     const GridGeometry grid = Geometry();
     DrawOutline(painter, grid);

@@ -14,6 +14,14 @@ class CSrix4kDlg : public CStCardDlg {
 public:
     static constexpr int kTemplateId = ids::srix4k::kTemplate;
     explicit CSrix4kDlg(QWidget *parent = nullptr);
+    // Raw blocks and the JSON image. The memory holds the 128 blocks; the
+    // system block that follows them in an image is not part of it.
+    std::vector<ImageOffer> ImageOffers() const override {
+        using cardfiles::ImageFormat;
+        ImageOffer offer = ImageOfferOf("card", cardfiles::CardKind::Srix4k, {ImageFormat::Raw, ImageFormat::Json});
+        offer.imageSize = cardfiles::kSrix4kImageSize;
+        return {offer};
+    }
 
     void LayoutForScreen(int screenWidth) override;
     // The page on view: 0 for blocks 0..63, 1 for 64..127.
@@ -25,6 +33,8 @@ protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
     void OnPaintExtra(QPainter &painter) override;
+    // The grid's frame and the page tabs below it.
+    QRect PaintedArea() const override;
     void mousePressEvent(QMouseEvent *event) override;
     int BlockField(int block) const override { return ids::srix4k::BlockField(block); }
 

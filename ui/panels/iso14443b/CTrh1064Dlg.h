@@ -21,6 +21,10 @@ public:
 
     // The four pages, one after the other.
     std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
+    // Raw images of the memory.
+    std::vector<ImageOffer> ImageOffers() const override {
+        return {ImageOfferOf("card", cardfiles::CardKind::Raw, {cardfiles::ImageFormat::Raw})};
+    }
 
 protected:
     void OnInitDialog() override;

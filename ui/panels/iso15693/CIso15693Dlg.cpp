@@ -139,6 +139,22 @@ void CIso15693Dlg::OnLock(MsgId done, bool dsfid) {
     if (ok) op.succeed(done);
 }
 
+std::vector<ImageOffer> CIso15693Dlg::ImageOffers() const {
+    ImageOffer offer = ImageOfferOf("blocks", cardfiles::CardKind::Iso15693, {cardfiles::ImageFormat::Json});
+    offer.blockSize = kBlockSize;
+    if (m_bIcodeSli) offer.imageSize = static_cast<std::size_t>(kSliBlocks * kBlockSize);
+    else offer.takesImageBlocks = true;
+    return {offer};
+}
+
+// The pages follow the memory's size, as after a read.
+void CIso15693Dlg::TakeImage(const ImageOffer &, const cardfiles::CardImage &) {
+    const int bytesPerPage = memory_pages::kBlocksPerPage * kBlockSize;
+    const int pages = (static_cast<int>(m_memory.size()) + bytesPerPage - 1) / bytesPerPage;
+    PageBar()->setRange(0, std::max(0, pages - 1));
+    View()->GoToPage(PageBar()->value());
+}
+
 // The memory in ranges of 14 blocks, then the security status in ranges of
 // 28; nothing shown changes unless every answer arrived whole.
 void CIso15693Dlg::OnRead() {

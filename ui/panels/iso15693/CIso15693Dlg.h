@@ -27,6 +27,12 @@ public:
     bool TagItFlag() const { return m_bTagIt; }
     // The label's blocks, as far as read.
     std::vector<NamedCardMemory> CardMemories() override { return {{"blocks", &m_memory}}; }
+    // The JSON image of a label; a Tag_it label's takes the size of the image.
+    std::vector<ImageOffer> ImageOffers() const override;
+    void TakeImage(const ImageOffer &offer, const cardfiles::CardImage &image) override;
+    void DescribeImage(const ImageOffer &, cardfiles::CardImage &image) const override {
+        image.uid = m_uids.AddressedForImage();
+    }
 
 protected:
     void OnInitDialog() override;

@@ -26,6 +26,16 @@ public:
     explicit CSrf55vpDlg(bool large, QWidget *parent = nullptr);
     // The label's blocks, as far as read.
     std::vector<NamedCardMemory> CardMemories() override { return {{"blocks", &m_memory}}; }
+    // The JSON image of a label.
+    std::vector<ImageOffer> ImageOffers() const override {
+        ImageOffer offer = ImageOfferOf("blocks", cardfiles::CardKind::Iso15693, {cardfiles::ImageFormat::Json});
+        offer.imageSize = static_cast<std::size_t>(Blocks() * kBlockSize);
+        offer.blockSize = kBlockSize;
+        return {offer};
+    }
+    void DescribeImage(const ImageOffer &, cardfiles::CardImage &image) const override {
+        image.uid = m_uids.AddressedForImage();
+    }
 
     int Blocks() const { return m_bLarge ? 128 : 32; }
     int Pages() const { return Blocks() / kBlocksPerPage; }

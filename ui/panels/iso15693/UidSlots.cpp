@@ -69,3 +69,10 @@ void UidSlots::RunInventory() {
     ReportStatusText(Msg(MsgId::InventoryDone) + QStringLiteral(" ") +
                      Msg(MsgId::MoreLabelsThanSlots).arg(uids.size()).arg(kSlots));
 }
+
+std::vector<uint8_t> UidSlots::AddressedForImage() const {
+    const QByteArray uid = Addressed();
+    if (uid.size() != kUidLength) return std::vector<uint8_t>(kUidLength, 0);
+    const QByteArray listed = Reversed(uid);
+    return {listed.begin(), listed.end()};
+}

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class CCardPanel;
@@ -30,6 +31,9 @@ public:
     // The addressed UID when it has exactly 8 bytes; otherwise the UID
     // length message box is shown and the result is empty.
     QByteArray AddressedOrComplain() const;
+    // The addressed UID as a card image holds it, most significant byte
+    // first; 8 zero bytes when no slot holds a whole UID.
+    std::vector<uint8_t> AddressedForImage() const;
     // The Inventory button of both panels, a whole operation: rf_init_type
     // for ISO 15693, the slots emptied, the inventory shown, the done message.
     void RunInventory();

@@ -118,7 +118,9 @@ TEST_F(At24Panel, TheGroupSitsSeventyPixelsLeftOfCentreAndTheSmallestCardTakesHa
     QRect group;
     for (int id : {kReadCard, kWriteCard, kHexView, kPageBar}) group |= dlg->GetDlgItem(id)->geometry();
     EXPECT_NEAR(group.center().x(), dlg->width() / 2 - 70, 1);
-    EXPECT_EQ(dlg->ScrollHeight(), Bar().geometry().bottom() + 1 + 50);
+    EXPECT_GE(dlg->ScrollHeight(), Bar().geometry().bottom() + 1 + 50);
+    // The card image entries below the group can be scrolled to.
+    EXPECT_GT(dlg->ScrollHeight(), dlg->GetDlgItem(CCardPanel::kSaveImageButton)->geometry().bottom());
     Make(13);
     EXPECT_EQ(View().height(), fullHeight / 2);
     EXPECT_EQ(Bar().height(), fullHeight / 2);

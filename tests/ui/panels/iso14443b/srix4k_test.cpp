@@ -83,8 +83,14 @@ TEST_F(Srix4kTest, TheGridStandsRightOfTheChipIdCaption) {
         EXPECT_EQ(dlg->GetDlgItem(BlockLabel(n))->geometry(), grid.LabelRect(n)) << n;
     }
     for (int c = 0; c < 4; ++c) EXPECT_EQ(dlg->GetDlgItem(ColumnHeader(c))->geometry(), grid.HeaderRect(c));
-    EXPECT_EQ(dlg->height(), label.y() + 452);
-    EXPECT_EQ(dlg->ScrollHeight(), label.y() + 452);
+    // At least 452 pixels below the frame's top, and the card image entries
+    // below the page tabs inside the panel.
+    const QRect tabs = grid.TabStrip();
+    const QRect save = dlg->GetDlgItem(CCardPanel::kSaveImageButton)->geometry();
+    EXPECT_GT(save.top(), tabs.bottom());
+    EXPECT_EQ(dlg->height(), std::max(label.y() + 452, dlg->ScrollHeight()));
+    EXPECT_GE(dlg->ScrollHeight(), label.y() + 452);
+    EXPECT_GT(dlg->ScrollHeight(), save.bottom());
 }
 
 TEST_F(Srix4kTest, TheLayoutStepFollowsTheWidthTheHostGave) {
@@ -97,7 +103,7 @@ TEST_F(Srix4kTest, TheLayoutStepFollowsTheWidthTheHostGave) {
     EXPECT_GT(dlg->GetDlgItem(BlockField(0))->width(), narrowField);
     EXPECT_EQ(dlg->GetDlgItem(BlockField(127))->width(), w - 56);
     EXPECT_EQ(dlg->width(), 1400);
-    EXPECT_EQ(dlg->height(), label.y() + 452);
+    EXPECT_GE(dlg->height(), label.y() + 452);
 }
 
 // On a 640 pixel wide screen there is no room for eight digits beside the

@@ -118,7 +118,9 @@ TEST_F(Srf02Test, StartsWithTwoPagesOfZerosAndTheFirstSlotAddressed) {
         EXPECT_TRUE(dlg->GetDlgItem(id)->isHidden()) << id;
         EXPECT_EQ(dlg->Hex(id)->GetByteLimit(), 1);
     }
-    EXPECT_EQ(dlg->ScrollHeight(), View().geometry().bottom() + 1 + 50);
+    EXPECT_GE(dlg->ScrollHeight(), View().geometry().bottom() + 1 + 50);
+    // The card image entries below the panel's frame can be scrolled to.
+    EXPECT_GT(dlg->ScrollHeight(), dlg->GetDlgItem(CCardPanel::kSaveImageButton)->geometry().bottom());
     for (int id : {kInventory, kRead, kWrite}) EXPECT_FALSE(Text(id).isEmpty());
     EXPECT_EQ(Text(kInventory), "寻卡");
 }

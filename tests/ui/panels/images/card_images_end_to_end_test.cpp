@@ -1,0 +1,553 @@
+// Card images on the panels, on the real driver library with a temporary
+// bench: a card made from an image of our own is read on its panel and
+// saved; the file is loaded into a fresh panel, which changes nothing on
+// the card in the field until the panel's own write sends it to a blank
+// card; then both cards hold the same memory, as the bench exports it.
+#include "support/BenchPanelTest.h"
+
+#include "../iso14443a/QStringPrinter.h"
+#include "cardfiles/CardImage.h"
+#include "cardfiles/ImageFormats.h"
+#include "resources/templates/ids/T104_MifareS50Ids.h"
+#include "resources/templates/ids/T143_UltraLightIds.h"
+#include "resources/templates/ids/T144_Sr176Ids.h"
+#include "resources/templates/ids/T145_Srix4kIds.h"
+#include "resources/templates/ids/T146_Iso15693Ids.h"
+#include "resources/templates/ids/T150_At24Ids.h"
+#include "resources/templates/ids/T156_Srf55vpIds.h"
+#include "ui/panels/contact/CAt1608Dlg.h"
+#include "ui/panels/contact/CAt24Dlg.h"
+#include "ui/panels/iso14443a/CMifareS50Dlg.h"
+#include "ui/panels/iso14443a/CUltraLightDlg.h"
+#include "ui/panels/iso14443b/CSr176Dlg.h"
+#include "ui/panels/iso14443b/CSrix4kDlg.h"
+#include "ui/panels/iso15693/CIso15693Dlg.h"
+#include "ui/panels/iso15693/CSrf55vpDlg.h"
+#include "ui/shell/CardImageFiles.h"
+#include "ui/shell/Messages.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using cardfiles::CardImage;
+using cardfiles::CardKind;
+using cardfiles::ImageFormat;
+
+namespace {
+
+const QString kTransportKey = QStringLiteral("FFFFFFFFFFFF");
+
+// ---------------------------------------------------------------- source images
+
+uint8_t Pattern(std::size_t i) { return static_cast<uint8_t>(i * 37 + 11); }
+
+// A 1K card: UID 3A 5C 71 0E with its BCC, SAK 08 and ATQA 0004 in block 0;
+// every data block a pattern; every trailer key A A0+s 11 22 33 44 s, the
+// transport access bits FF 07 80 69 and key B B0 s 55 66 77 88.
+std::array<uint8_t, 6> ClassicKeyA(int sector) {
+    return {static_cast<uint8_t>(0xA0 + sector), 0x11, 0x22, 0x33, 0x44, static_cast<uint8_t>(sector)};
+}
+
+CardImage ClassicSource() {
+    std::vector<uint8_t> bytes(1024);
+    for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    const uint8_t block0[16] = {0x3A, 0x5C, 0x71, 0x0E, 0x3A ^ 0x5C ^ 0x71 ^ 0x0E, 0x08, 0x04, 0x00,
+                                0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69};
+    std::copy(std::begin(block0), std::end(block0), bytes.begin());
+    for (int sector = 0; sector < 16; ++sector) {
+        const auto keyA = ClassicKeyA(sector);
+        uint8_t *trailer = bytes.data() + (sector * 4 + 3) * 16;
+        std::copy(keyA.begin(), keyA.end(), trailer);
+        const uint8_t rest[10] = {0xFF, 0x07, 0x80, 0x69, 0xB0, static_cast<uint8_t>(sector), 0x55, 0x66, 0x77, 0x88};
+        std::copy(std::begin(rest), std::end(rest), trailer + 6);
+    }
+    return CardImage::whole(CardKind::Classic, bytes);
+}
+
+// UltraLight: UID 04 A1 B2 C3 D4 E5 F6, BCC0 = 88 ^ UID0..2, BCC1 = UID3..6,
+// no lock bits, no OTP bits, the data pages a pattern.
+CardImage UltraLightSource() {
+    std::vector<uint8_t> bytes(64);
+    const uint8_t head[16] = {0x04, 0xA1, 0xB2, 0x88 ^ 0x04 ^ 0xA1 ^ 0xB2, 0xC3, 0xD4, 0xE5, 0xF6,
+                              0xC3 ^ 0xD4 ^ 0xE5 ^ 0xF6, 0x48, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::copy(std::begin(head), std::end(head), bytes.begin());
+    for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    return CardImage::whole(CardKind::UltraLight, bytes);
+}
+
+// SR176: blocks 0..3 the UID low byte first (D0 02 ... as the chip's
+// manufacturer code), 4..14 a pattern, block 15 the chip ID and no lock bit.
+CardImage Sr176Source() {
+    std::vector<uint8_t> bytes(32);
+    const uint8_t uid[8] = {0x6C, 0x42, 0x07, 0x33, 0x5E, 0x1B, 0x02, 0xD0};
+    std::copy(std::begin(uid), std::end(uid), bytes.begin());
+    for (std::size_t i = 8; i < 30; ++i) bytes[i] = Pattern(i);
+    bytes[30] = 0x6C;
+    bytes[31] = 0x00;
+    return CardImage::whole(CardKind::Sr176, bytes);
+}
+
+// SRIX4K: 128 blocks of 4 bytes, then the system block with no block locked
+// (the lock bits are active low).
+CardImage Srix4kSource() {
+    std::vector<uint8_t> bytes(516);
+    for (std::size_t i = 0; i < 512; ++i) bytes[i] = Pattern(i);
+    bytes[512] = bytes[513] = bytes[514] = bytes[515] = 0xFF;
+    return CardImage::whole(CardKind::Srix4k, bytes);
+}
+
+// An ISO 15693 label of this many blocks and bytes a block, none locked.
+CardImage Label(std::size_t blocks, std::size_t blockSize, std::vector<uint8_t> uid) {
+    std::vector<uint8_t> bytes(blocks * blockSize);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    CardImage image = CardImage::whole(CardKind::Iso15693, bytes);
+    image.blockSize = blockSize;
+    image.uid = std::move(uid);
+    image.dsfid = 0;
+    image.afi = 0;
+    image.locked.assign(blocks, false);
+    return image;
+}
+CardImage SliSource() { return Label(28, 4, {0xE0, 0x04, 0x01, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+CardImage TagItSource() { return Label(64, 4, {0xE0, 0x07, 0x80, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+CardImage Srf55v02pSource() { return Label(32, 8, {0xE0, 0x05, 0x12, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+
+CardImage At24c02Source() {
+    std::vector<uint8_t> bytes(256);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    return CardImage::whole(CardKind::Raw, bytes);
+}
+
+// ---------------------------------------------------------------- the cases
+
+class CardImagesEndToEndTest;
+using PanelStep = void (CardImagesEndToEndTest::*)(CCardPanel &);
+
+struct RoundTrip {
+    const char *name;
+    const char *type;  // the bench's card type
+    const char *place; // field or contact
+    CardImage (*source)();
+    ImageFormat format;
+    const char *extension;
+    std::function<std::unique_ptr<CCardPanel>()> make;
+    PanelStep read, find, write; // find: nullptr where the write finds the card itself
+    std::size_t first, end; // the bytes both cards must hold alike
+};
+
+class CardImagesEndToEndTest : public testing_support::BenchPanelTest {
+protected:
+    void TearDown() override {
+        SetImageFileChooser({});
+        BenchPanelTest::TearDown();
+    }
+
+    QString Output(const QStringList &args) {
+        QProcess tool;
+        tool.start(binDir + "/vorlix-bench", args);
+        EXPECT_TRUE(tool.waitForFinished(10000)) << args.join(' ').toStdString();
+        EXPECT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << ": "
+                                      << tool.readAllStandardError().toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+    // A blank card of the type, on the shelf; its name.
+    QString CreateBlank(const char *type) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Created (\\S+),")).match(Output({"create", type}));
+        EXPECT_TRUE(m.hasMatch());
+        return m.captured(1);
+    }
+    // This card alone in its place; the reader sees it at the next port opening.
+    void Alone(const QString &card, const char *place) {
+        ClosePort();
+        for (const QString &other : m_placed) Bench({"place", other, "shelf"});
+        Bench({"remove", "demo-1k"});
+        Bench({"place", card, place});
+        m_placed = {card};
+        OpenPort();
+    }
+    // The card's memory as the bench exports it (a label's blocks in JSON).
+    std::vector<uint8_t> Exported(const QString &card, CardKind kind) {
+        const QString file = dir.filePath(QStringLiteral("%1-%2.%3")
+                                              .arg(card)
+                                              .arg(m_exports++)
+                                              .arg(kind == CardKind::Iso15693 ? "json" : "bin"));
+        Bench({"export", card, file});
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const cardfiles::LoadedImage loaded =
+            cardfiles::loadImage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                 file.toStdString(), kind);
+        EXPECT_TRUE(loaded.image) << cardfiles::englishText(loaded.error);
+        return loaded.image ? loaded.image->bytes : std::vector<uint8_t>{};
+    }
+    void Answer(const QString &path, ImageFormat format) {
+        SetImageFileChooser([path, format](QWidget *, bool, const QString &, const std::vector<ImageFileFilter> &) {
+            return std::optional<ImageFileChoice>(ImageFileChoice{path, 0, format});
+        });
+    }
+
+    // Reading and writing as an operator does on each panel.
+    void ReadClassic(CCardPanel &panel) {
+        using namespace ids::mifare_s50;
+        const auto &w = kWindows[0];
+        panel.Click(kRequest);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+        for (int sector = 0; sector < 16; ++sector) {
+            Choose(panel, w.sectorList, sector);
+            const auto key = ClassicKeyA(sector);
+            panel.SetDlgItemText(w.key, QByteArray(reinterpret_cast<const char *>(key.data()), 6).toHex().toUpper());
+            panel.Click(w.read);
+            ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone)) << "sector " << sector;
+        }
+    }
+    // The blank card's sectors open with the transport key typed in the
+    // first window; the loaded image's own keys are tried first and fail.
+    void WriteClassic(CCardPanel &panel) {
+        using namespace ids::mifare_s50;
+        panel.SetDlgItemText(kWindows[0].key, kTransportKey);
+        host.answers = {platform::IDOK}; // the one question for all trailers
+        panel.Click(CMifareClassicDlg::kWriteChangedButton);
+        ASSERT_EQ(sink.hint, Msg(MsgId::WriteDone));
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_TRUE(host.boxes[0].text.contains("15")) << "the question names the trailers' sectors";
+    }
+    void ReadUltraLight(CCardPanel &panel) {
+        using namespace ids::ultralight;
+        panel.Click(kRequestAll);
+        panel.Click(kReadCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
+    }
+    // The panels that find their card by a request empty their fields
+    // then: the card is found before the image is loaded.
+    void FindUltraLight(CCardPanel &panel) {
+        panel.Click(ids::ultralight::kRequestAll);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void WriteUltraLight(CCardPanel &panel) {
+        using namespace ids::ultralight;
+        for (int page = 4; page < 16; ++page) {
+            Choose(panel, kPageList, page);
+            panel.Click(kWritePage);
+            ASSERT_EQ(sink.hint, Msg(MsgId::WriteDone)) << "page " << page;
+        }
+    }
+    void ReadSr176(CCardPanel &panel) {
+        using namespace ids::sr176;
+        panel.Click(kRequest);
+        panel.Click(kRead);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
+    void FindSr176(CCardPanel &panel) {
+        panel.Click(ids::sr176::kRequest);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+    }
+    void WriteSr176(CCardPanel &panel) {
+        using namespace ids::sr176;
+        for (int block = 4; block <= 14; ++block) {
+            Choose(panel, kBlockList, block);
+            panel.Click(kWrite);
+            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
+        }
+    }
+    void ReadLabel(CCardPanel &panel) {
+        using namespace ids::iso15693;
+        panel.Click(kInventory);
+        panel.Click(kRead);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
+    void FindLabel(CCardPanel &panel) {
+        panel.Click(ids::iso15693::kInventory);
+        ASSERT_EQ(sink.hint, Msg(MsgId::InventoryDone));
+    }
+    void WriteLabel(CCardPanel &panel) {
+        panel.Click(ids::iso15693::kWrite);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
+    void FindSrix4k(CCardPanel &panel) {
+        panel.Click(ids::srix4k::kRequest);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+    }
+    void ReadSrix4k(CCardPanel &panel) {
+        FindSrix4k(panel);
+        panel.Click(ids::srix4k::kRead);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
+    // Blocks 0..6 count down or only clear bits: the lockable and user blocks.
+    void WriteSrix4k(CCardPanel &panel) {
+        using namespace ids::srix4k;
+        for (int block = 7; block < 128; ++block) {
+            Choose(panel, kBlockList, block);
+            panel.Click(kWrite);
+            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
+        }
+    }
+    void FindSrf(CCardPanel &panel) {
+        panel.Click(ids::srf55vp::kInventory);
+        ASSERT_EQ(sink.hint, Msg(MsgId::InventoryDone));
+    }
+    void ReadSrf(CCardPanel &panel) {
+        FindSrf(panel);
+        panel.Click(ids::srf55vp::kRead);
+        ASSERT_EQ(sink.hint, Msg(MsgId::SrfRead));
+    }
+    // Pages 0..2 are the label's own and take no write: the operator drops
+    // what the image changed there before writing the rest.
+    void WriteSrf(CCardPanel &panel) {
+        panel.CardMemories().front().memory->clearChanges(0, 3 * 8);
+        panel.Click(ids::srf55vp::kWrite);
+        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+    }
+    void ReadAt24(CCardPanel &panel) {
+        panel.Click(ids::at24::kReadCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void WriteAt24(CCardPanel &panel) {
+        panel.Click(ids::at24::kWriteCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+
+    std::vector<RoundTrip> Cases() {
+        auto s50 = [] { return std::unique_ptr<CCardPanel>(new CMifareS50Dlg); };
+        auto ultraLight = [] { return std::unique_ptr<CCardPanel>(new CUltraLightDlg); };
+        auto sr176 = [] { return std::unique_ptr<CCardPanel>(new CSr176Dlg); };
+        auto sli = [] { return std::unique_ptr<CCardPanel>(new CIso15693Dlg(true)); };
+        auto tagIt = [] { return std::unique_ptr<CCardPanel>(new CIso15693Dlg(false)); };
+        auto srix4k = [] { return std::unique_ptr<CCardPanel>(new CSrix4kDlg); };
+        auto srf02 = [] { return std::unique_ptr<CCardPanel>(new CSrf55vpDlg(false)); };
+        auto at24c02 = [] { return std::unique_ptr<CCardPanel>(new CAt24Dlg(14)); };
+        using T = CardImagesEndToEndTest;
+        // Block 0 of a Classic card, the UID pages of an UltraLight and the
+        // UID blocks of an SR176 are the card's own: they are not compared.
+        return {
+            {"1K raw", "mifare-1k", "field", ClassicSource, ImageFormat::Raw, "mfd", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
+            {"1K eml", "mifare-1k", "field", ClassicSource, ImageFormat::Eml, "eml", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
+            {"1K mct", "mifare-1k", "field", ClassicSource, ImageFormat::Mct, "mct", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
+            {"1K json", "mifare-1k", "field", ClassicSource, ImageFormat::Json, "json", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
+            {"UltraLight raw", "ultralight", "field", UltraLightSource, ImageFormat::Raw, "bin", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
+            {"UltraLight json", "ultralight", "field", UltraLightSource, ImageFormat::Json, "json", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
+            {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
+            {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
+            {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
+            {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
+            {"I.CODE SLI json", "icode-sli", "field", SliSource, ImageFormat::Json, "json", sli, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 112},
+            {"Tag-it json", "tag-it", "field", TagItSource, ImageFormat::Json, "json", tagIt, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 256},
+            {"SRF55V02P json", "srf55v02p", "field", Srf55v02pSource, ImageFormat::Json, "json", srf02, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 256},
+            {"AT24C02 raw", "at24c02", "contact", At24c02Source, ImageFormat::Raw, "bin", at24c02, &T::ReadAt24, nullptr, &T::WriteAt24, 0, 256},
+        };
+    }
+
+    QStringList m_placed;
+    int m_exports = 0, m_cases = 0;
+};
+
+TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheSame) {
+    for (const RoundTrip &c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const CardImage sourceImage = c.source();
+        const QString source = QStringLiteral("source-%1").arg(++m_cases);
+        const QString sourceFile =
+            dir.filePath(source + (sourceImage.kind == CardKind::Iso15693 ? ".json" : ".bin"));
+        {
+            QFile f(sourceFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const ImageFormat sourceFormat = sourceImage.kind == CardKind::Iso15693 ? ImageFormat::Json : ImageFormat::Raw;
+            f.write(QByteArray::fromStdString(cardfiles::saveImage(sourceImage, sourceFormat)));
+        }
+        ClosePort();
+        Bench({"reset"});
+        m_placed.clear();
+        Bench({"import", sourceFile, "--type", c.type, "--name", source, "shelf"});
+        const QString blank = CreateBlank(c.type);
+        const std::vector<uint8_t> blankBefore = Exported(blank, sourceImage.kind);
+
+        // Read on its panel and saved.
+        Alone(source, c.place);
+        std::unique_ptr<CCardPanel> reader = c.make();
+        ASSERT_TRUE(reader->Create());
+        (this->*c.read)(*reader);
+        if (HasFatalFailure()) return;
+        const QString saved = dir.filePath(QStringLiteral("saved-%1.%2").arg(m_cases).arg(c.extension));
+        Answer(saved, c.format);
+        reader->Click(CCardPanel::kSaveImageButton);
+        ASSERT_TRUE(QFile::exists(saved)) << sink.hint.toStdString();
+
+        // Loaded into a fresh panel over the blank card: nothing is written yet.
+        Alone(blank, c.place);
+        host.clear();
+        std::unique_ptr<CCardPanel> writer = c.make();
+        ASSERT_TRUE(writer->Create());
+        if (c.find) (this->*c.find)(*writer);
+        if (HasFatalFailure()) return;
+        writer->Click(CCardPanel::kLoadImageButton);
+        ASSERT_TRUE(host.boxes.empty()) << host.boxes.front().text.toStdString();
+        EXPECT_TRUE(writer->CardMemories().front().memory->hasChanges());
+        EXPECT_EQ(Exported(blank, sourceImage.kind), blankBefore) << "a load never writes the card";
+
+        (this->*c.write)(*writer);
+        if (HasFatalFailure()) return;
+        const std::vector<uint8_t> read = Exported(source, sourceImage.kind), written = Exported(blank, sourceImage.kind);
+        ASSERT_EQ(read.size(), written.size());
+        for (std::size_t i = c.first; i < c.end; ++i)
+            ASSERT_EQ(written[i], read[i]) << "byte " << i;
+        // The card's own bytes before them (block 0 of a Classic card) stay.
+        for (std::size_t i = 0; i < c.first; ++i)
+            ASSERT_EQ(written[i], blankBefore[i]) << "byte " << i;
+        host.clear();
+    }
+}
+
+// A file of the wrong size, shape or kind is refused with a box that says
+// where and what was expected, and the panel's memory stays exactly as it
+// was: its bytes, what it knew and what the operator had changed.
+TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
+    using namespace ids::mifare_s50;
+    OpenPort();
+    CMifareS50Dlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Click(kRequest);
+    dlg.SetDlgItemText(kWindows[0].key, kTransportKey);
+    Choose(dlg, kWindows[0].sectorList, 1);
+    dlg.Click(kWindows[0].read);
+    ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
+    dlg.SetDlgItemText(kWindows[0].dataRows[1], "C0FFEE");
+    const CCardMemory &memory = *dlg.CardMemories().front().memory;
+    const CCardMemory before = memory;
+    const auto changedBefore = memory.changedRanges();
+
+    std::string badEml;
+    for (int line = 1; line <= 64; ++line)
+        badEml += (line == 3 ? std::string("0000G000000000000000000000000000") : std::string(32, '0')) + "\n";
+    std::string sectorBeyond = "+Sector: 40\n"; // a 4K card's sectors are 0..39
+    for (int line = 0; line < 4; ++line) sectorBeyond += std::string(32, '0') + "\n";
+    const struct {
+        const char *file;
+        std::string content;
+        std::vector<QString> named; // what the box must say
+    } cases[] = {
+        {"short.bin", std::string(1000, '\0'), {"1000", "1024"}},
+        {"four-k.mfd", std::string(4096, '\0'), {"4096", "1024"}},
+        {"ultralight.json", cardfiles::saveImage(UltraLightSource(), ImageFormat::Json), {"UltraLight", "Mifare Classic"}},
+        {"digit.eml", badEml, {QString::fromUtf8("第 3 行"), QString::fromUtf8("第 5 列")}},
+        {"sector.mct", sectorBeyond, {QString::fromUtf8("第 1 行"), QString::fromUtf8("扇区 40")}},
+        {"broken.json", "{\"FileType\": \"mfc v2\", \"blocks\": {\"0\": ", {QString::fromUtf8("偏移"), "JSON"}},
+        {"empty.bin", "", {QString::fromUtf8("空")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content.data(), static_cast<qint64>(c.content.size()));
+        }
+        host.clear();
+        Answer(path, ImageFormat::Raw);
+        dlg.Click(CCardPanel::kLoadImageButton);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        const QString &text = host.boxes[0].text;
+        EXPECT_TRUE(text.contains(c.file)) << text.toStdString();
+        for (const QString &word : c.named) EXPECT_TRUE(text.contains(word)) << text.toStdString();
+        EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
+        EXPECT_EQ(memory.image(), before.image());
+        EXPECT_EQ(memory.knownMask(), before.knownMask());
+        EXPECT_EQ(memory.changedRanges(), changedBefore);
+    }
+}
+
+// The AT88SC1608 panel saves and loads each zone as an image of its own:
+// the dialog's filter chooses the zone, and a user zone is no
+// configuration zone.
+TEST_F(CardImagesEndToEndTest, EachZoneOfTheAt88sc1608IsAnImageOfItsOwn) {
+    CAt1608Dlg reader;
+    ASSERT_TRUE(reader.Create());
+    std::map<std::string, CCardMemory *> zones;
+    for (const NamedCardMemory &m : reader.CardMemories()) zones[m.name] = m.memory;
+    ASSERT_EQ(zones.count("user-zone"), 1u);
+    ASSERT_EQ(zones.count("configuration-zone"), 1u);
+    std::vector<uint8_t> user(zones["user-zone"]->size());
+    for (std::size_t i = 0; i < user.size(); ++i) user[i] = Pattern(i);
+    zones["user-zone"]->setRead(0, user);
+    zones["configuration-zone"]->setRead(0, std::vector<uint8_t>(zones["configuration-zone"]->size(), 0x3C));
+
+    const std::vector<ImageOffer> offers = reader.ImageOffers();
+    auto offerOf = [&offers](const char *memory) {
+        for (std::size_t i = 0; i < offers.size(); ++i)
+            if (offers[i].memory == memory) return i;
+        return offers.size();
+    };
+    const std::size_t userOffer = offerOf("user-zone"), configOffer = offerOf("configuration-zone");
+    ASSERT_LT(userOffer, offers.size());
+    ASSERT_LT(configOffer, offers.size());
+    const QString path = dir.filePath("user-zone.bin");
+    ASSERT_TRUE(SaveCardImageTo(reader, {path, userOffer, ImageFormat::Raw}));
+
+    CAt1608Dlg fresh;
+    ASSERT_TRUE(fresh.Create());
+    std::map<std::string, CCardMemory *> freshZones;
+    for (const NamedCardMemory &m : fresh.CardMemories()) freshZones[m.name] = m.memory;
+    const CCardMemory configBefore = *freshZones["configuration-zone"];
+    EXPECT_FALSE(LoadCardImageFrom(fresh, {path, configOffer, std::nullopt}));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(host.boxes[0].text.contains(QString::number(user.size()))) << host.boxes[0].text.toStdString();
+    EXPECT_EQ(freshZones["configuration-zone"]->image(), configBefore.image());
+    EXPECT_EQ(freshZones["configuration-zone"]->knownMask(), configBefore.knownMask());
+
+    ASSERT_TRUE(LoadCardImageFrom(fresh, {path, userOffer, std::nullopt}));
+    EXPECT_EQ(freshZones["user-zone"]->image(), user);
+    EXPECT_FALSE(freshZones["configuration-zone"]->hasChanges());
+}
+
+// The write of a loaded Classic image sends nothing at all when a trailer's
+// access bits disagree with their inverted copies, when a changed block is
+// not wholly known (a key the file does not hold), or when the operator
+// declines the question about the trailers.
+TEST_F(CardImagesEndToEndTest, ClassicWriteOfALoadedImageIsRefusedBeforeAnyCall) {
+    CardImage inconsistent = ClassicSource();
+    inconsistent.bytes[7 * 16 + 8] = 0x81; // sector 1: C2 of block 0 set in byte 8, yet byte 6 keeps its inverted copy set too
+    CardImage keyless = ClassicSource();
+    for (std::size_t i = 0; i < 6; ++i) keyless.known[11 * 16 + i] = false; // sector 2's key A
+    const struct {
+        const char *file;
+        CardImage image;
+        int answer;
+        QString named;
+    } cases[] = {
+        {"inconsistent.mct", inconsistent, platform::IDOK, Msg(MsgId::ImageAccessInconsistent).arg(1)},
+        {"keyless.mct", keyless, platform::IDOK, Msg(MsgId::ImageBlockUnknown).arg(11)},
+        {"declined.mct", ClassicSource(), platform::IDCANCEL, Msg(MsgId::TrailersQuestion).section("%1", 0, 0)},
+    };
+    OpenPort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        CMifareS50Dlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        const QString path = dir.filePath(c.file);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(cardfiles::saveImage(c.image, ImageFormat::Mct)));
+        }
+        Answer(path, ImageFormat::Mct);
+        dlg.Click(CCardPanel::kLoadImageButton);
+        ASSERT_TRUE(sink.hint.contains(c.file)) << sink.hint.toStdString();
+        host.clear();
+        sink.log.clear();
+        host.answers = {c.answer};
+        dlg.SetDlgItemText(ids::mifare_s50::kWindows[0].key, kTransportKey);
+        dlg.Click(CMifareClassicDlg::kWriteChangedButton);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_TRUE(host.boxes[0].text.startsWith(c.named)) << host.boxes[0].text.toStdString();
+        EXPECT_TRUE(sink.log.empty()) << sink.logNames().join(' ').toStdString();
+        EXPECT_TRUE(dlg.CardMemories().front().memory->hasChanges()) << "nothing counts as written";
+    }
+}
+
+} // namespace
