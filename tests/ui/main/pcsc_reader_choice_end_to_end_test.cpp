@@ -47,12 +47,12 @@ public:
         instance = this;
         if (!PcscDaemon::Runs()) m_why = m_daemon.Start();
         if (!m_why.empty()) return;
-        const std::vector<std::string> slots = PcscDaemon::VpcdSlots();
-        if (slots.empty()) {
+        const std::vector<std::string> vpcdSlots = PcscDaemon::VpcdSlots();
+        if (vpcdSlots.empty()) {
             m_why = PcscDaemon::kNoVpcd;
             return;
         }
-        m_slot = slots.front();
+        m_slot = vpcdSlots.front();
     }
     void TearDown() override { m_daemon.Stop(); }
 

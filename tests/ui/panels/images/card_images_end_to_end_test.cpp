@@ -18,6 +18,8 @@
 #include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
+#include "ui/panels/iso14443a/CMifareS70Dlg.h"
+#include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
 #include "ui/panels/iso14443b/CSrix4kDlg.h"
@@ -54,21 +56,27 @@ std::array<uint8_t, 6> ClassicKeyA(int sector) {
     return {static_cast<uint8_t>(0xA0 + sector), 0x11, 0x22, 0x33, 0x44, static_cast<uint8_t>(sector)};
 }
 
-CardImage ClassicSource() {
-    std::vector<uint8_t> bytes(1024);
+// A Classic card of this many sectors: sectors 0..31 have 4 blocks, 32..39
+// have 16; the trailer is the last block of its sector.
+CardImage ClassicSourceOf(int sectors) {
+    auto firstBlock = [](int sector) { return sector < 32 ? sector * 4 : 128 + (sector - 32) * 16; };
+    auto blocksIn = [](int sector) { return sector < 32 ? 4 : 16; };
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(firstBlock(sectors)) * 16);
     for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = Pattern(i);
     const uint8_t block0[16] = {0x3A, 0x5C, 0x71, 0x0E, 0x3A ^ 0x5C ^ 0x71 ^ 0x0E, 0x08, 0x04, 0x00,
                                 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69};
     std::copy(std::begin(block0), std::end(block0), bytes.begin());
-    for (int sector = 0; sector < 16; ++sector) {
+    for (int sector = 0; sector < sectors; ++sector) {
         const auto keyA = ClassicKeyA(sector);
-        uint8_t *trailer = bytes.data() + (sector * 4 + 3) * 16;
+        uint8_t *trailer = bytes.data() + (firstBlock(sector) + blocksIn(sector) - 1) * 16;
         std::copy(keyA.begin(), keyA.end(), trailer);
         const uint8_t rest[10] = {0xFF, 0x07, 0x80, 0x69, 0xB0, static_cast<uint8_t>(sector), 0x55, 0x66, 0x77, 0x88};
         std::copy(std::begin(rest), std::end(rest), trailer + 6);
     }
     return CardImage::whole(CardKind::Classic, bytes);
 }
+CardImage ClassicSource() { return ClassicSourceOf(16); }
+CardImage Classic4kSource() { return ClassicSourceOf(40); }
 
 // UltraLight: UID 04 A1 B2 C3 D4 E5 F6, BCC0 = 88 ^ UID0..2, BCC1 = UID3..6,
 // no lock bits, no OTP bits, the data pages a pattern.
@@ -219,6 +227,28 @@ protected:
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_TRUE(host.boxes[0].text.contains("15")) << "the question names the trailers' sectors";
     }
+    // The 4K panel reads sectors 0..31 in its first window, 32..39 in its second.
+    void ReadClassic4k(CCardPanel &panel) {
+        using namespace ids::mifare_s70;
+        panel.Click(ids::mifare_classic::kRequest);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+        for (int sector = 0; sector < 40; ++sector) {
+            const SectorWindowIds &w = sector < kSmallSectors ? kSmallWindow : kLargeWindow;
+            Choose(panel, w.sectorList, sector);
+            const auto key = ClassicKeyA(sector);
+            panel.SetDlgItemText(w.key, QByteArray(reinterpret_cast<const char *>(key.data()), 6).toHex().toUpper());
+            panel.Click(w.read);
+            ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone)) << "sector " << sector;
+        }
+    }
+    void WriteClassic4k(CCardPanel &panel) {
+        panel.SetDlgItemText(ids::mifare_s70::kSmallWindow.key, kTransportKey);
+        host.answers = {platform::IDOK};
+        panel.Click(CMifareClassicDlg::kWriteChangedButton);
+        ASSERT_EQ(sink.hint, Msg(MsgId::WriteDone));
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_TRUE(host.boxes[0].text.contains("39")) << "the question names the trailers' sectors";
+    }
     void ReadUltraLight(CCardPanel &panel) {
         using namespace ids::ultralight;
         panel.Click(kRequestAll);
@@ -316,6 +346,7 @@ protected:
 
     std::vector<RoundTrip> Cases() {
         auto s50 = [] { return std::unique_ptr<CCardPanel>(new CMifareS50Dlg); };
+        auto s70 = [] { return std::unique_ptr<CCardPanel>(new CMifareS70Dlg); };
         auto ultraLight = [] { return std::unique_ptr<CCardPanel>(new CUltraLightDlg); };
         auto sr176 = [] { return std::unique_ptr<CCardPanel>(new CSr176Dlg); };
         auto sli = [] { return std::unique_ptr<CCardPanel>(new CIso15693Dlg(true)); };
@@ -331,6 +362,8 @@ protected:
             {"1K eml", "mifare-1k", "field", ClassicSource, ImageFormat::Eml, "eml", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
             {"1K mct", "mifare-1k", "field", ClassicSource, ImageFormat::Mct, "mct", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
             {"1K json", "mifare-1k", "field", ClassicSource, ImageFormat::Json, "json", s50, &T::ReadClassic, nullptr, &T::WriteClassic, 16, 1024},
+            {"4K raw", "mifare-4k", "field", Classic4kSource, ImageFormat::Raw, "bin", s70, &T::ReadClassic4k, nullptr, &T::WriteClassic4k, 16, 4096},
+            {"4K json", "mifare-4k", "field", Classic4kSource, ImageFormat::Json, "json", s70, &T::ReadClassic4k, nullptr, &T::WriteClassic4k, 16, 4096},
             {"UltraLight raw", "ultralight", "field", UltraLightSource, ImageFormat::Raw, "bin", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
             {"UltraLight json", "ultralight", "field", UltraLightSource, ImageFormat::Json, "json", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
             {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
