@@ -4,7 +4,7 @@
 
 namespace vorlix {
 
-Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db) {
+Statement::Statement(sqlite3 *db, std::string_view sql) {
     // Persistent: the reader keeps its statements for as long as the port is open.
     m_result = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
                                   nullptr);

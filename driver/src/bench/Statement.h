@@ -39,7 +39,6 @@ public:
     std::vector<uint8_t> blob(int column) const;
 
 private:
-    sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
     int m_result = 0;
 };

@@ -67,7 +67,7 @@ TEST(CardMemory, TracksWhatIsKnownAndWhatTheOperatorChanged) {
         {"clearing part of the changes keeps the bytes",
          {{Step::Edit, 0, {1, 2, 3, 4, 5}}, {Step::Clear, 1, {}, 2}}, {1, 2, 3, 4, 5, 0, 0, 0}, "CkkCC...",
          {{0, 1}, {3, 2}}},
-        {"clearing all changes", {{Step::Edit, 0, {1}}, {Step::Edit, 7, {2}}, {Step::ClearAll}},
+        {"clearing all changes", {{Step::Edit, 0, {1}}, {Step::Edit, 7, {2}}, {Step::ClearAll, 0, {}, 0}},
          {1, 0, 0, 0, 0, 0, 0, 2}, "k......k", {}},
     };
     for (const auto &c : cases) {
