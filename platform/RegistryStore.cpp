@@ -236,7 +236,8 @@ RegistryStore::LoadState RegistryStore::load() {
     case RegularFileRead::Read: return loadData(read.data);
     case RegularFileRead::Missing: return m_state = LoadState::Missing;
     case RegularFileRead::NotRegular: return m_state = LoadState::NotRegular;
-    case RegularFileRead::Failed: break;
+    case RegularFileRead::Failed:
+    case RegularFileRead::TooLarge: break;
     }
     return m_state = LoadState::Corrupt; // there, but unreadable: kept aside before a write
 }

@@ -27,11 +27,12 @@ private:
 };
 
 // Reads straight into the buffer, sized by fstat; a file that grew meanwhile
-// is read to its end all the same.
-bool ReadAll(int fd, off_t sizeHint, QByteArray &out) {
+// is read to its end all the same, or to one byte past the limit.
+bool ReadAll(int fd, off_t sizeHint, std::optional<std::size_t> limit, QByteArray &out) {
     qsizetype used = 0;
     out.resize(static_cast<qsizetype>(sizeHint) + 1); // one more byte shows the end without another read
     for (;;) {
+        if (limit && static_cast<std::size_t>(used) > *limit) break;
         if (used == out.size()) out.resize(out.size() * 2);
         const ssize_t n = ::read(fd, out.data() + used, static_cast<size_t>(out.size() - used));
         if (n == 0) break;
@@ -64,7 +65,8 @@ std::optional<FileStamp> FileStamp::OfPath(const QString &path) {
     return Of(st);
 }
 
-RegularFileRead ReadRegularFile(const QString &path) {
+namespace {
+RegularFileRead Read(const QString &path, std::optional<std::size_t> limit) {
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a
     // writer; fstat then tells what was opened, with no window for a swap.
@@ -83,9 +85,23 @@ RegularFileRead ReadRegularFile(const QString &path) {
         ReportNotRegular(name);
         return Outcome(RegularFileRead::NotRegular, FileStamp::Of(st));
     }
+    const auto tooLarge = [&](std::size_t found) {
+        RegularFileRead read = Outcome(RegularFileRead::TooLarge, FileStamp::Of(st));
+        read.size = found;
+        return read;
+    };
+    // The size is checked before the read, so a huge file is never taken in.
+    if (limit && static_cast<std::size_t>(st.st_size) > *limit) return tooLarge(static_cast<std::size_t>(st.st_size));
     RegularFileRead result = Outcome(RegularFileRead::Read, FileStamp::Of(st));
-    if (!ReadAll(fd.get(), st.st_size, result.data)) return Outcome(RegularFileRead::Failed);
+    if (!ReadAll(fd.get(), st.st_size, limit, result.data)) return Outcome(RegularFileRead::Failed);
+    if (limit && static_cast<std::size_t>(result.data.size()) > *limit)
+        return tooLarge(static_cast<std::size_t>(result.data.size()));
     return result;
 }
+} // namespace
+
+RegularFileRead ReadRegularFile(const QString &path) { return Read(path, std::nullopt); }
+
+RegularFileRead ReadRegularFileUpTo(const QString &path, std::size_t maxBytes) { return Read(path, maxBytes); }
 
 } // namespace platform

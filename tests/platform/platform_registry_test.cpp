@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
 
 #include "support/FifoInPlace.h"
 #include "support/WarningCapture.h"
@@ -211,6 +212,20 @@ TEST_F(Registry, ASymlinkToARegularFileIsReadThrough) {
     auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
     ASSERT_TRUE(key);
     EXPECT_EQ(key->queryValue(QStringLiteral("CurCard")), RegValue::Dword(3));
+}
+
+// A bounded read takes a file up to its limit and refuses a larger one with
+// the size found, reading no more than one byte past the limit.
+TEST_F(Registry, ABoundedReadTakesUpToItsLimitAndSaysHowLargeALargerFileIs) {
+    const QString path = m_dir.filePath(QStringLiteral("bounded.bin"));
+    WriteAll(path, QByteArray(16, 'x'));
+    const platform::RegularFileRead fits = platform::ReadRegularFileUpTo(path, 16);
+    EXPECT_EQ(fits.status, platform::RegularFileRead::Read);
+    EXPECT_EQ(fits.data, QByteArray(16, 'x'));
+    const platform::RegularFileRead over = platform::ReadRegularFileUpTo(path, 15);
+    EXPECT_EQ(over.status, platform::RegularFileRead::TooLarge);
+    EXPECT_EQ(over.size, 16u);
+    EXPECT_TRUE(over.data.isEmpty());
 }
 
 TEST_F(Registry, EveryDamagedFileIsKeptAsideUnderItsOwnName) {

@@ -262,21 +262,17 @@ bool LoadCardImageFrom(CCardPanel &panel, const ImageFileChoice &choice) {
         ReportRefusedInput(&panel, Msg(MsgId::ImageRefused).arg(name, ImageErrorText(error)));
         return false;
     };
-    ImageError tooLarge{ImageProblem::TooLarge};
-    tooLarge.expected = cardfiles::kMaxImageFile;
     // Never read more than an image can hold, whatever lies there.
-    if (const QFileInfo info(choice.path); info.isFile() && static_cast<std::size_t>(info.size()) > cardfiles::kMaxImageFile) {
-        tooLarge.found = static_cast<std::size_t>(info.size());
+    const platform::RegularFileRead file = platform::ReadRegularFileUpTo(choice.path, cardfiles::kMaxImageFile);
+    if (file.status == platform::RegularFileRead::TooLarge) {
+        ImageError tooLarge{ImageProblem::TooLarge};
+        tooLarge.expected = cardfiles::kMaxImageFile;
+        tooLarge.found = file.size;
         return refuse(tooLarge);
     }
-    const platform::RegularFileRead file = platform::ReadRegularFile(choice.path);
     if (file.status != platform::RegularFileRead::Read) {
         ReportRefusedInput(&panel, Msg(MsgId::ImageFileNotRead).arg(shown));
         return false;
-    }
-    if (static_cast<std::size_t>(file.data.size()) > cardfiles::kMaxImageFile) {
-        tooLarge.found = static_cast<std::size_t>(file.data.size());
-        return refuse(tooLarge);
     }
     const cardfiles::LoadedImage loaded =
         cardfiles::loadImage(std::string_view(file.data.constData(), static_cast<std::size_t>(file.data.size())),

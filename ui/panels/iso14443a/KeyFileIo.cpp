@@ -17,13 +17,11 @@ void Refuse(QWidget *parent, const QString &text) { ReportRefusedInput(parent, t
 
 std::optional<std::vector<cardfiles::Key>> ReadKeyFile(QWidget *parent, const QString &path) {
     const QString shown = QFileInfo(path).fileName();
-    // The size is checked before the read, so a huge file is never taken in.
-    const QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() > static_cast<qint64>(cardfiles::kMaxKeyFile)) {
+    const platform::RegularFileRead read = platform::ReadRegularFileUpTo(path, cardfiles::kMaxKeyFile);
+    if (read.status == platform::RegularFileRead::TooLarge) {
         Refuse(parent, Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
         return std::nullopt;
     }
-    const platform::RegularFileRead read = platform::ReadRegularFile(path);
     if (read.status != platform::RegularFileRead::Read) {
         Refuse(parent, Msg(MsgId::KeyFileUnreadable).arg(shown));
         return std::nullopt;
