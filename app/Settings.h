@@ -26,7 +26,3 @@ inline int BaudOfIndex(uint32_t index) { return index < 7 ? kBaudTable[index] : 
 
 // The process-wide settings, owned by the application object.
 Settings &TheSettings();
-
-// The language index that selects the column of every bilingual text table:
-// the Language setting itself, under the name the tables use.
-extern uint32_t &g_nLanguage;

@@ -14,7 +14,7 @@ namespace {
 
 Host g_defaultHost;
 Host *g_host = &g_defaultHost;
-ButtonTexts (*g_buttonTexts)() = nullptr;
+std::function<ButtonTexts()> g_buttonTexts;
 
 void Relabel(QMessageBox &box, QMessageBox::StandardButton which, const QString &text) {
     if (QAbstractButton *button = box.button(which); button && !text.isEmpty()) button->setText(text);
@@ -56,7 +56,7 @@ int Host::messageBox(QWidget *parent, const QString &text, const QString &captio
     return AnswerOf(box.exec());
 }
 
-void setButtonTextsSource(ButtonTexts (*source)()) { g_buttonTexts = source; }
+void setButtonTextsSource(std::function<ButtonTexts()> source) { g_buttonTexts = std::move(source); }
 
 void labelStandardButtons(QMessageBox &box) {
     if (!g_buttonTexts) return;

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QMessageBox;
 class QWidget;
 
@@ -55,7 +57,7 @@ struct ButtonTexts {
     QString ok, cancel, yes, no;
 };
 // Asked each time a box is shown, so a change of language takes effect at once.
-void setButtonTextsSource(ButtonTexts (*source)());
+void setButtonTextsSource(std::function<ButtonTexts()> source);
 // Puts the texts of the source in force on the box's standard buttons.
 void labelStandardButtons(QMessageBox &box);
 

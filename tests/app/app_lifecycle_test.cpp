@@ -199,7 +199,6 @@ TEST_F(TolvaneAppLifecycle, TheLanguageIsAStoredSettingChineseByDefault) {
         CTolvaneApp app;
         ASSERT_TRUE(app.InitInstance(recordingSteps()));
         EXPECT_EQ(m_settingsAtWindow.Language, c.read);
-        EXPECT_EQ(g_nLanguage, c.read) << "the tables' language index is the setting";
         app.ExitInstance();
         auto key = RegKey::open(HKEY_LOCAL_MACHINE, kKey);
         ASSERT_TRUE(key);
@@ -213,7 +212,7 @@ TEST_F(TolvaneAppLifecycle, AChangeOfLanguageDuringTheRunIsWrittenAtExit) {
     {
         CTolvaneApp app;
         ASSERT_TRUE(app.InitInstance(recordingSteps()));
-        g_nLanguage = 1; // the interface was switched to English
+        TheSettings().Language = 1; // the interface was switched to English
         app.ExitInstance();
     }
     TheSettings() = Settings{};

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "ui/shell/CProcessView.h"
-#include "ui/shell/Reporting.h"
+#include "support/TestContext.h"
+#include "ui/shell/ShellContext.h"
 
 namespace testing_support {
 
 // The main window's part: the hint is kept, the log goes to the pane.
 class LogPaneSink : public IShellSink {
 public:
-    explicit LogPaneSink(CProcessView &view) : m_view(view) { SetShellSink(this); }
-    ~LogPaneSink() override { SetShellSink(nullptr); }
+    explicit LogPaneSink(CProcessView &view) : m_view(view) { testing_support::TestContext().SetSink(this); }
+    ~LogPaneSink() override { testing_support::TestContext().SetSink(nullptr); }
     void SetHintText(const QString &text) override { m_hint = text; }
     void ClearLog() override { m_view.ClearLog(); }
     void AddLogLine(const QString &name, int status) override { m_view.AddLogLine(name, status); }

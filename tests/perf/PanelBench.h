@@ -4,6 +4,7 @@
 #pragma once
 
 #include "perf/LogPaneSink.h"
+#include "support/TestContext.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/shell/CProcessView.h"
@@ -20,12 +21,12 @@ struct PanelBench {
         SetPortOpen(true);
         view.resize(1280, 260);
         view.show();
-        panel.Create();
+        panel.Create(testing_support::TestContext());
         panel.show();
     }
 
     RecordingHost host;
-    CProcessView view;
+    CProcessView view{testing_support::TestContext()};
     LogPaneSink sink{view};
     Panel panel;
 };

@@ -1,5 +1,6 @@
 // The log pane's cost for one operation: ClearLog, then n AddLogLine calls,
 // then the repaint they cause, on a shown pane of a realistic size.
+#include "support/TestContext.h"
 #include "ui/shell/CProcessView.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ namespace {
 
 void BM_OperationLogging(benchmark::State &state) {
     const int lines = static_cast<int>(state.range(0));
-    CProcessView view;
+    CProcessView view(testing_support::TestContext());
     view.resize(1280, 300);
     view.show();
     QApplication::processEvents();

@@ -4,6 +4,7 @@
 // the card cipher, the answer sent). The driver is a handful of plain
 // functions that answer at once; the log goes to a real, shown CProcessView.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "perf/PanelBench.h"
 #include "ui/panels/contact/T151_At1608Ids.h"
 #include "support/PortState.h"

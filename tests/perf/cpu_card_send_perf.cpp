@@ -6,6 +6,7 @@
 // Each added line is taken off again outside the timed part, so every Send
 // meets the same list.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "perf/PanelBench.h"
 #include "platform/Paths.h"
 #include "ui/panels/contact/T148_CpuCardIds.h"

@@ -5,6 +5,7 @@
 // plain functions that answer at once; the log goes to a real, shown
 // CProcessView.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "perf/PanelBench.h"
 #include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/T159_Trh1064Ids.h"

@@ -9,7 +9,7 @@
 #include "support/RecordingHost.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/shell/CProcessView.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 

@@ -4,13 +4,14 @@
 // answer at once; the host's sleeps cost nothing; the log goes to a real,
 // shown CProcessView through a shell sink.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 #include "perf/PanelBench.h"
 #include "ui/shell/CProcessView.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,9 +98,9 @@ public:
 void BM_ReadLargeSectorLogDropped(benchmark::State &state) {
     Bench b(39);
     DroppingSink dropping;
-    SetShellSink(&dropping);
+    testing_support::TestContext().SetSink(&dropping);
     for (auto _ : state) b.panel.Click(kLargeWindow.read);
-    SetShellSink(&b.sink);
+    testing_support::TestContext().SetSink(&b.sink);
 }
 BENCHMARK(BM_ReadLargeSectorLogDropped)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 // answer at once; the log goes to a real, shown CProcessView; the command
 // history is kept in a temporary folder.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "perf/PanelBench.h"
 #include "platform/Paths.h"
 #include "ui/panels/iso14443_4/T136_MifareProIds.h"

@@ -5,6 +5,7 @@
 // one authentication and 16 reads), each call logged into a real log pane.
 // Where the PC/SC service cannot be used the PC/SC cases are skipped, saying why.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "perf/PanelBench.h"
 #include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "support/ServedBench.h"

@@ -8,7 +8,7 @@
 #include "support/PortState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingSink.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -26,7 +26,7 @@ protected:
         ASSERT_FALSE(binDir.isEmpty()) << "TOLVANE_BIN_DIR names the folder of libVorlix.so";
         qputenv("VORLIX_BENCH", dir.filePath("bench.json").toLocal8Bit());
         ASSERT_TRUE(TheDriver().Bind(binDir + "/libVorlix.so"));
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
     }
     void TearDown() override {
         ClosePort();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "support/TestContext.h"
 
 #include <QString>
 
@@ -25,15 +26,15 @@ template <class Dlg>
 void ExpectCaptionsInBothLanguages(std::initializer_list<CaptionCase> cases,
                                    const std::function<void(const Dlg &, int)> &more = {}) {
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         for (const CaptionCase &c : cases)
             EXPECT_EQ(dlg.GetDlgItemText(c.id), QString::fromUtf8(lang ? c.english : c.chinese))
                 << "control " << c.id << ", language " << lang;
         if (more) more(dlg, lang);
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 } // namespace testing_support

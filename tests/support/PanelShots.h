@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "app/Settings.h"
 #include "platform/Paths.h"
 #include "support/PortState.h"
@@ -106,7 +107,7 @@ inline int RunShotProgram(int argc, char **argv, const std::function<bool(const 
     run.english = QString::fromLocal8Bit(argv[2]) == QStringLiteral("en");
     run.binDir = QString::fromLocal8Bit(argv[3]);
     run.suffix = run.english ? QStringLiteral("-en.png") : QStringLiteral(".png");
-    g_nLanguage = run.english ? 1 : 0;
+    testing_support::TestContext().SetLanguage(run.english ? 1 : 0);
 
     QTemporaryDir work;
     if (!work.isValid()) return 1;

@@ -1,8 +1,10 @@
 // A shell sink for tests: keeps the hint line and the log lines of the
-// current operation, as the main window would show them.
+// current operation, as the main window would show them; the test context
+// reports to it while it lives.
 #pragma once
 
-#include "ui/shell/Reporting.h"
+#include "support/TestContext.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QStringList>
 
@@ -13,8 +15,10 @@ namespace testing_support {
 
 class RecordingSink : public IShellSink {
 public:
-    RecordingSink() { SetShellSink(this); }
-    ~RecordingSink() override { SetShellSink(nullptr); }
+    RecordingSink() { TestContext().SetSink(this); }
+    ~RecordingSink() override {
+        if (TestContext().Sink() == this) TestContext().SetSink(nullptr);
+    }
 
     QString hint;
     std::vector<std::pair<QString, int>> log; // since the last ClearLog

@@ -1,10 +1,14 @@
 // Tolvane: start-up, the event loop, exit.
 #include "app/CTolvaneApp.h"
+#include "app/ReaderDriver.h"
+#include "app/Settings.h"
 #include "ui/main/AutoAnswerHost.h"
 #include "ui/main/QuitAfterFirstPaint.h"
 #include "ui/main/CardCatalog.h"
 #include "ui/settings/CBackgroundDlg.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/CReaderPort.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 
@@ -29,11 +33,15 @@ int main(int argc, char *argv[]) {
 
     UseCardCatalog(TolvaneCards());
     CTolvaneApp tolvane;
+    // The language, driver, port and sink the window and its panels are
+    // handed, made once the settings are read.
+    std::unique_ptr<CShellContext> context;
     std::unique_ptr<CMainFrame> frame;
     QuitAfterFirstPaint *quitAfterShow = nullptr;
     const CTolvaneApp::UiSteps steps{
         [&] {
-            frame = std::make_unique<CMainFrame>(&CreatePanelForCode, &CBackgroundDlg::Choose);
+            context = std::make_unique<CShellContext>(TheDriver(), ThePort(), TheSettings().Language);
+            frame = std::make_unique<CMainFrame>(*context, &CreatePanelForCode, &CBackgroundDlg::Choose);
             quitAfterShow = new QuitAfterFirstPaint(frame.get());
             return true;
         },

@@ -10,16 +10,16 @@ namespace {
 constexpr int kPreviewInset = 3;
 }
 
-CBackgroundDlg::CBackgroundDlg(int current, QWidget *parent)
-    : TemplateDialog(Template153(), parent), m_list(Item<QListWidget>(kPictureList)), m_index(current) {
+CBackgroundDlg::CBackgroundDlg(CShellContext &context, int current, QWidget *parent)
+    : TemplateDialog(Template153(), context, parent), m_list(Item<QListWidget>(kPictureList)), m_index(current) {
     setWindowTitle(QStringLiteral("选择背景"));
     if (auto *frame = Item<QLabel>(kPreviewFrame)) frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     FillList();
     LoadPreview(m_index);
 }
 
-std::optional<int> CBackgroundDlg::Choose(QWidget *parent, int current) {
-    CBackgroundDlg dlg(current, parent);
+std::optional<int> CBackgroundDlg::Choose(CShellContext &context, QWidget *parent, int current) {
+    CBackgroundDlg dlg(context, current, parent);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.SelectedIndex();
 }

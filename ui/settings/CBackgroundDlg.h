@@ -21,7 +21,7 @@ public:
     static constexpr int kPreviewFrame = ids::background::kPreviewFrame;
 
     // current: the background index in force, selected when the dialog opens.
-    explicit CBackgroundDlg(int current, QWidget *parent = nullptr);
+    CBackgroundDlg(CShellContext &context, int current, QWidget *parent = nullptr);
 
     // The index selected in the list.
     int SelectedIndex() const { return m_index; }
@@ -30,7 +30,7 @@ public:
     QRect PreviewArea() const;
 
     // Runs the dialog modally; the chosen index when it ended with OK.
-    static std::optional<int> Choose(QWidget *parent, int current);
+    static std::optional<int> Choose(CShellContext &context, QWidget *parent, int current);
 
     // "背景 01" .. "背景 32".
     static QString PictureName(int index);

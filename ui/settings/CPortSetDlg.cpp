@@ -12,7 +12,7 @@
 #include "ui/shell/CReaderPort.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <QAbstractItemView>
@@ -80,7 +80,7 @@ void CPortSetDlg::FillLists() {
 }
 
 void CPortSetDlg::RefreshReaders() {
-    ReaderListing listing = m_lister ? m_lister() : ReaderListing{};
+    ReaderListing listing = m_lister ? m_lister() : ListDriverReaders(Context().Driver());
     if (m_listed && listing == m_listing) return; // nothing changed: the list stays as the operator sees it
     m_listing = std::move(listing);
     m_listed = true;
@@ -122,14 +122,14 @@ QString CPortSetDlg::ReaderStateText() const {
     case ReaderListing::State::NoService: return Msg(MsgId::PcscNoService);
     case ReaderListing::State::NoChoice: return Msg(MsgId::PcscNoChoice);
     case ReaderListing::State::Failed:
-        return Msg(MsgId::PcscListFailed) + QStringLiteral(": ") + StatusWithWords(m_listing.status);
+        return Msg(MsgId::PcscListFailed) + QStringLiteral(": ") + StatusWithWords(m_listing.status, Language());
     }
     return QString();
 }
 
 void CPortSetDlg::CreateClockPickers() {
     m_datePicker = new QDateEdit(platform::host().today(), this);
-    m_datePicker->setDisplayFormat(QString::fromUtf8(kDateFormats[g_nLanguage]));
+    m_datePicker->setDisplayFormat(QString::fromUtf8(kDateFormats[Language()]));
     m_datePicker->setGeometry(GetDlgItem(kClockDate)->geometry());
     m_datePicker->setObjectName(QString::number(kClockDate));
     connect(m_datePicker, &QDateEdit::dateChanged, this, &CPortSetDlg::OnDatePicked);
@@ -190,21 +190,21 @@ void CPortSetDlg::StorePortAndBaud() {
 }
 
 void CPortSetDlg::Connect() {
-    DeviceOp op(DeviceOp::NoPortCheck);
-    CReaderPort &port = ThePort();
+    DeviceOp op(Context(), DeviceOp::NoPortCheck);
+    CReaderPort &port = Context().Port();
     if (port.IsOpen()) {
         port.Close();
         ReportErrorText(Msg(MsgId::ConnectFailed));
     }
     const Settings &settings = TheSettings();
     const int status =
-        port.Open(static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate), settings.PcscReader);
+        port.Open(Context().Sink(), static_cast<int>(settings.ComPort), BaudOfIndex(settings.BaudRate), settings.PcscReader);
     if (!op.record<&CReaderDriver::rf_init_com>(status)) return;
     op.succeed(MsgId::Connected);
 }
 
 void CPortSetDlg::GetReaderInformation() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     unsigned char text[1024] = {};
     unsigned char length = 0;
@@ -226,7 +226,7 @@ void CPortSetDlg::ShowSupportedCards(const QByteArray &modelText) {
 }
 
 void CPortSetDlg::ReadDeviceMark() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     unsigned char mark[2] = {};
     if (!op.call<&CReaderDriver::rf_get_device_number>(mark)) return;
@@ -235,7 +235,7 @@ void CPortSetDlg::ReadDeviceMark() {
 }
 
 void CPortSetDlg::WriteDeviceMark() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray mark = Hex(kDeviceMark)->GetBytes();
     if (mark.size() != 2) {
@@ -252,7 +252,7 @@ void CPortSetDlg::WriteDeviceMark() {
 // The duration is in units of 10 ms; an empty field sounds nothing but still
 // counts as done.
 void CPortSetDlg::Beep() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray duration = Hex(kBeepTime)->GetBytes();
     if (!duration.isEmpty() &&
@@ -263,14 +263,14 @@ void CPortSetDlg::Beep() {
 
 void CPortSetDlg::SetAntenna() {
     const bool on = IsChecked(kAntennaOn);
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!op.call<&CReaderDriver::rf_antenna_sta>(kDev, static_cast<unsigned char>(on ? 1 : 0))) return;
     op.succeed(MsgId::AntennaSet);
 }
 
 void CPortSetDlg::SetLight() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const int colour = SelectedData(kLightColour);
     if (!op.call<&CReaderDriver::rf_light>(kDev, static_cast<unsigned char>(colour))) return;
@@ -280,7 +280,7 @@ void CPortSetDlg::SetLight() {
 // The clock works without the port check: a closed port shows as the
 // driver's own failure.
 void CPortSetDlg::ReadClock() {
-    DeviceOp op(DeviceOp::NoPortCheck);
+    DeviceOp op(Context(), DeviceOp::NoPortCheck);
     unsigned char answer[256] = {};
     unsigned char length = 0;
     if (!op.call<&CReaderDriver::ReadTime>(kDev, answer, &length)) return;
@@ -288,7 +288,7 @@ void CPortSetDlg::ReadClock() {
     std::copy_n(answer, record.size(), record.begin());
     const ClockReading reading = DecodeClockRecord(record);
     if (!reading.date.isValid() || !reading.time.isValid()) {
-        ReportErrorText(QString::fromUtf8(kInvalidClock[g_nLanguage]));
+        ReportErrorText(QString::fromUtf8(kInvalidClock[Language()]));
         return;
     }
     {
@@ -302,6 +302,6 @@ void CPortSetDlg::ReadClock() {
 
 void CPortSetDlg::WriteClock() {
     const ClockRecord record = EncodeClockRecord(m_datePicker->date(), m_timePicker->time());
-    DeviceOp op(DeviceOp::NoPortCheck);
+    DeviceOp op(Context(), DeviceOp::NoPortCheck);
     op.call<&CReaderDriver::WriteTime>(kDev, record.data());
 }

@@ -25,8 +25,8 @@ class CPortSetDlg : public CCardPanel {
 public:
     static constexpr int kReaderPollMs = 1000;
 
-    // The lister gives the PC/SC readers; the driver's by default.
-    explicit CPortSetDlg(QWidget *parent = nullptr, ReaderLister lister = ListDriverReaders);
+    // The lister gives the PC/SC readers; none: the context's driver lists them.
+    explicit CPortSetDlg(QWidget *parent = nullptr, ReaderLister lister = {});
 
     // Asks the lister again and shows what changed (the poll's step).
     void RefreshReaders();

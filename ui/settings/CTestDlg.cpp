@@ -21,7 +21,7 @@ void CTestDlg::OnCommand(int id) {
 }
 
 void CTestDlg::Send() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray data = HexToBytes(GetDlgItemText(kData));
     if (data.isEmpty()) return;

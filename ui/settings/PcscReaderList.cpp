@@ -26,8 +26,7 @@ QStringList ReaderNamesOf(const char *list, int size) {
     return names;
 }
 
-ReaderListing ListDriverReaders() {
-    CReaderDriver &drv = TheDriver();
+ReaderListing ListDriverReaders(CReaderDriver &drv) {
     ReaderListing listing;
     if (!drv.HasReaderChoice()) return listing;
     std::vector<char> room(kFirstRoom);

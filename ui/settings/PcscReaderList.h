@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class CReaderDriver;
+
 struct ReaderListing {
     enum class State {
         Listed,     // the service runs; names holds its readers (perhaps none)
@@ -25,7 +27,7 @@ struct ReaderListing {
 using ReaderLister = std::function<ReaderListing()>;
 
 // The readers as the bound driver lists them (rf_pcsc_readers).
-ReaderListing ListDriverReaders();
+ReaderListing ListDriverReaders(CReaderDriver &driver);
 
 // The names of a list as the driver writes it: each name ended by a zero
 // byte, the list by an empty name; nothing is read beyond `size` bytes,

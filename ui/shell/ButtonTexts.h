@@ -3,5 +3,7 @@
 
 #include "platform/Host.h"
 
+#include <cstdint>
+
 // "确定", "取消", "是", "否" in Chinese; "OK", "Cancel", "Yes", "No" in English.
-platform::ButtonTexts StandardButtonTexts();
+platform::ButtonTexts StandardButtonTexts(uint32_t language);

@@ -12,7 +12,7 @@ void SetText(TemplateDialog &dlg, int id, const QString &text) {
 
 // The template's own texts are always replaced, by empty ones when the
 // information file lacks them.
-CAboutDlg::CAboutDlg(QWidget *parent) : TemplateDialog(Template100(), parent) {
+CAboutDlg::CAboutDlg(CShellContext &context, QWidget *parent) : TemplateDialog(Template100(), context, parent) {
     setWindowTitle(GetAppInfo(kAppAboutTitle));
     SetText(*this, kVersion, GetAppInfo(kAppAboutVersion));
     SetText(*this, kCompany, GetAppInfo(kAppAboutLtd));

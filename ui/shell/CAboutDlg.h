@@ -15,5 +15,5 @@ public:
     static constexpr int kWebsite = ids::about::kWebsite;
     static constexpr int kCopyright = ids::about::kCopyright;
 
-    explicit CAboutDlg(QWidget *parent = nullptr);
+    explicit CAboutDlg(CShellContext &context, QWidget *parent = nullptr);
 };

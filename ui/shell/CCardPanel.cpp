@@ -8,7 +8,7 @@
 #include "ui/shell/CHexView.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,7 +46,8 @@ CCardPanel::CCardPanel(const DialogTemplate *dialogTemplate, QWidget *parent)
 
 CCardPanel::~CCardPanel() = default;
 
-bool CCardPanel::Create() {
+bool CCardPanel::Create(CShellContext &context) {
+    m_context = &context;
     const DialogTemplate *tpl = m_template;
     if (!tpl || !ServesItsCard()) return false;
     resize(DluToPixels(0, 0, tpl->w, tpl->h).size());
@@ -123,7 +124,7 @@ void CCardPanel::PlaceImageEntries() {
 }
 
 QWidget *CCardPanel::CreateControl(const CtlSpec &spec) {
-    QWidget *w = BuildControl(spec, this);
+    QWidget *w = BuildControl(spec, this, m_context);
     ConnectControl(w, spec.kind, spec.id);
     if (spec.id != IDC_STATIC) m_controls[spec.id] = w;
     return w;
@@ -255,8 +256,6 @@ int CCardPanel::SelectedIndex(int id) const {
 void CCardPanel::SelectIndex(int id, int index) {
     if (QComboBox *c = Combo(id)) c->setCurrentIndex(index);
 }
-
-uint32_t CCardPanel::Language() const { return g_nLanguage; }
 
 void CCardPanel::ApplyCaption(const Caption &caption) {
     SetDlgItemText(caption.id, QString::fromUtf8(CaptionText(caption, Language())));

@@ -7,6 +7,8 @@
 #include "ui/shell/CCardMemory.h"
 #include "ui/shell/CardImageFiles.h"
 #include "ui/shell/CGroupFrame.h"
+#include "ui/shell/PartialWrite.h"
+#include "ui/shell/ShellContext.h"
 #include "resources/templates/DialogTemplate.h"
 
 #include <QByteArray>
@@ -33,10 +35,14 @@ public:
     ~CCardPanel() override;
 
     // Builds the controls of the template, gives them their captions, then
-    // runs OnInitDialog.
+    // runs OnInitDialog. The panel speaks the context's language, calls its
+    // driver through its port and reports to its sink from then on; the
+    // context outlives the panel.
     // False when the template does not exist or the panel does not serve
     // the card it was made for: then it has built nothing.
-    bool Create();
+    bool Create(CShellContext &context);
+    // The context given to Create.
+    CShellContext &Context() const { return *m_context; }
 
     int TemplateId() const { return m_templateId; }
     // The height the host view scrolls over (0 until the panel sets it).
@@ -71,7 +77,7 @@ public:
     // a caption that depends on more than the template (the card type).
     void ApplyCaption(const Caption &caption);
     // The language the panel speaks: 0 Chinese, 1 English.
-    uint32_t Language() const;
+    uint32_t Language() const { return m_context->Language(); }
 
     // Turns a group box into a drawn frame: takes its caption and rectangle,
     // hides the box; the frame is drawn on every paint.
@@ -115,6 +121,21 @@ public:
     void PlaceImageEntries();
 
 protected:
+    // The context's texts and reporters, under the names a panel's code
+    // uses for them.
+    QString Msg(MsgId id) const { return m_context->Msg(id); }
+    QString MsgF(MsgId id, long long value) const { return m_context->MsgF(id, value); }
+    void ReportCallResult(int status, const char *name) const { m_context->ReportCallResult(status, name); }
+    void ReportErrorText(const QString &text) const { m_context->ReportErrorText(text); }
+    void ReportStatusText(const QString &text) const { m_context->ReportStatusText(text); }
+    void ReportRefusedInput(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("Error"),
+                            unsigned boxStyle = platform::MB_OK | platform::MB_ICONERROR) const {
+        m_context->ReportRefusedInput(parent, text, caption, boxStyle);
+    }
+    QString PartialWriteText(const QString &written, const QString &notWritten) const {
+        return ::PartialWriteText(Language(), written, notWritten);
+    }
+
     void SetScrollHeight(int height) { m_nScrollHeight = height; }
     // A control made at run time, as if the template had listed it: built,
     // connected and findable by its id.
@@ -149,6 +170,7 @@ private:
     void ConnectControl(QWidget *w, CtlKind kind, int id);
     int m_templateId;
     const DialogTemplate *m_template;
+    CShellContext *m_context = nullptr;
     std::map<int, QWidget *> m_controls;
     std::vector<CGroupFrame> m_frames;
     int m_nScrollHeight = 0;

@@ -47,8 +47,8 @@ QPixmap DrawPicture() {
 }
 } // namespace
 
-CConnectSplash::CConnectSplash()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+CConnectSplash::CConnectSplash(const QString &text)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_text(text) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(kWidth, kHeight);
 }
@@ -78,5 +78,5 @@ void CConnectSplash::paintEvent(QPaintEvent *) {
     font.setWeight(QFont::Normal);
     p.setFont(font);
     p.setPen(kTextColour);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Msg(MsgId::Connecting));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

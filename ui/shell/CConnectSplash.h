@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 class CConnectSplash : public QWidget {
@@ -12,7 +13,8 @@ public:
     static constexpr int kWidth = 538; // the size of the splash picture
     static constexpr int kHeight = 260;
 
-    CConnectSplash();
+    // text: what the splash says ("Connecting...").
+    explicit CConnectSplash(const QString &text);
 
     // Shows the window centred on the screen and paints it at once, before
     // the blocking driver call that follows.
@@ -23,4 +25,5 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QString m_text;
 };

@@ -12,9 +12,9 @@
 
 using namespace ids::cos_command;
 
-CCosCommandDlg::CCosCommandDlg(CCommandHistory &history, QWidget *owner)
-    : TemplateDialog(Template137(), owner), m_history(history) {
-    setWindowTitle(QString::fromUtf8(CaptionText(kTitleCaption, g_nLanguage)));
+CCosCommandDlg::CCosCommandDlg(CShellContext &context, CCommandHistory &history, QWidget *owner)
+    : TemplateDialog(Template137(), context, owner), m_history(history) {
+    setWindowTitle(QString::fromUtf8(CaptionText(kTitleCaption, Context().Language())));
     FillList();
     if (auto *clear = Item<QPushButton>(kClearHistory))
         connect(clear, &QPushButton::clicked, this, &CCosCommandDlg::OnClearHistory);
@@ -61,7 +61,7 @@ void CCosCommandDlg::keyPressEvent(QKeyEvent *event) {
 // The commands cannot be brought back once cleared: the operator says so first.
 void CCosCommandDlg::OnClearHistory() {
     if (m_history.GetCount() == 0) return;
-    if (platform::MessageBox(this, Msg(MsgId::ClearHistoryQuestion), QStringLiteral("Warning"),
+    if (platform::MessageBox(this, Context().Msg(MsgId::ClearHistoryQuestion), QStringLiteral("Warning"),
                              platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
         return;
     m_history.Clear();

@@ -16,7 +16,7 @@ public:
     // The message number owners know a picked command by.
     static constexpr int kMsgCommandPicked = 0x465;
 
-    CCosCommandDlg(CCommandHistory &history, QWidget *owner);
+    CCosCommandDlg(CShellContext &context, CCommandHistory &history, QWidget *owner);
 
     CResultList *List() const;
     // Operator actions, as the event loop would deliver them (tests use these).

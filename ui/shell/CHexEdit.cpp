@@ -2,7 +2,7 @@
 
 #include "ui/shell/HexCodec.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -67,12 +67,12 @@ void CHexEdit::PasteText(const QString &text) {
     if (m_bLocked || isReadOnly()) return;
     const std::optional<QString> digits = HexDigitsOf(text);
     if (!digits) {
-        ReportRefusedInput(this, Msg(MsgId::PasteNotHex));
+        if (m_context) m_context->ReportRefusedInput(this, m_context->Msg(MsgId::PasteNotHex));
         return;
     }
     const qsizetype lengthAfter = this->text().size() - selectedText().size() + digits->size();
     if (lengthAfter > maxLength()) {
-        ReportRefusedInput(this, Msg(MsgId::PasteTooLong));
+        if (m_context) m_context->ReportRefusedInput(this, m_context->Msg(MsgId::PasteTooLong));
         return;
     }
     insert(*digits);

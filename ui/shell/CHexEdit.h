@@ -5,10 +5,15 @@
 #include <QByteArray>
 #include <QLineEdit>
 
+class CShellContext;
+
 class CHexEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CHexEdit(QWidget *parent = nullptr);
+    // Where a refusal is reported and which language the control speaks
+    // (nullptr: nowhere, Chinese); the panel that builds it hands its own.
+    void SetContext(CShellContext *context) { m_context = context; }
 
     void SetByteLimit(int bytes);     // limits the text to 2n characters
     int GetByteLimit() const;         // half the character limit, rounded up
@@ -35,4 +40,5 @@ protected:
 private:
     bool m_bCtrlDown = false;
     bool m_bLocked = false;
+    CShellContext *m_context = nullptr;
 };

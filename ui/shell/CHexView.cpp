@@ -2,7 +2,7 @@
 
 #include "ui/shell/HexCodec.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -189,11 +189,11 @@ void CHexView::TypeDigit(QChar digit) {
 void CHexView::PasteText(const QString &text) {
     const std::optional<QString> digits = HexDigitsOf(text);
     if (!digits) {
-        ReportRefusedInput(this, Msg(MsgId::PasteNotHex));
+        if (m_context) m_context->ReportRefusedInput(this, m_context->Msg(MsgId::PasteNotHex));
         return;
     }
     if (digits->size() > DigitsFromCaretToPageEnd()) {
-        ReportRefusedInput(this, Msg(MsgId::PasteTooLong));
+        if (m_context) m_context->ReportRefusedInput(this, m_context->Msg(MsgId::PasteTooLong));
         return;
     }
     for (QChar digit : *digits) {

@@ -12,12 +12,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+class CShellContext;
+
 class QScrollBar;
 
 class CHexView : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit CHexView(QWidget *parent = nullptr);
+    // Where a refusal is reported and which language the control speaks
+    // (nullptr: nowhere, Chinese); the panel that builds it hands its own.
+    void SetContext(CShellContext *context) { m_context = context; }
 
     // The view shows memory from now on (the panel's, which outlives it).
     void Attach(CCardMemory &memory);
@@ -78,4 +83,5 @@ private:
     bool m_bPagesOnly = false;
     QPointer<QScrollBar> m_pageBar;
     int m_wheelRemainder = 0; // eighths of a degree short of a notch
+    CShellContext *m_context = nullptr;
 };

@@ -34,8 +34,9 @@ const QString kHelpFile = QStringLiteral("RFHELP.html");
 int CurrentCard() { return static_cast<int>(TheSettings().CurCard); }
 } // namespace
 
-CMainFrame::CMainFrame(PanelFactory factory, BackgroundChooser chooseBackground, QWidget *parent)
-    : QMainWindow(parent), m_chooseBackground(std::move(chooseBackground)) {
+CMainFrame::CMainFrame(CShellContext &context, PanelFactory factory, BackgroundChooser chooseBackground,
+                       QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_chooseBackground(std::move(chooseBackground)) {
     // No maximize box: the window is shown maximized and stays so.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -44,17 +45,18 @@ CMainFrame::CMainFrame(PanelFactory factory, BackgroundChooser chooseBackground,
     CreateClientArea(std::move(factory));
     ShowStartingValues();
     SetTitle();
-    SetShellSink(this);
-    platform::setButtonTextsSource(&StandardButtonTexts);
-    connect(&ThePort(), &CReaderPort::StateChanged, this, &CMainFrame::UpdateCommandStates);
+    m_context.SetSink(this);
+    platform::setButtonTextsSource([&context = m_context] { return StandardButtonTexts(context.Language()); });
+    connect(&m_context.Port(), &CReaderPort::StateChanged, this, &CMainFrame::UpdateCommandStates);
 }
 
 CMainFrame::~CMainFrame() {
-    if (ShellSink() == this) SetShellSink(nullptr);
+    if (m_context.Sink() == this) m_context.SetSink(nullptr);
+    platform::setButtonTextsSource({});
 }
 
 void CMainFrame::CreateMenus() {
-    BuildMenuBar(menuBar(), LoadMenuResource(MenuOfLanguage(static_cast<int>(g_nLanguage))));
+    BuildMenuBar(menuBar(), LoadMenuResource(MenuOfLanguage(static_cast<int>(m_context.Language()))));
     RemoveTestItem(menuBar());
     for (QAction *top : menuBar()->actions())
         if (QMenu *menu = top->menu()) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
@@ -89,13 +91,13 @@ void CMainFrame::CreateClientArea(PanelFactory factory) {
     auto *column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_statusBar = new CStatusPanelBar(client);
+    m_statusBar = new CStatusPanelBar(m_context.Language(), client);
     column->addWidget(m_statusBar);
 
     m_splitter = new QSplitter(Qt::Vertical, client);
     m_splitter->setChildrenCollapsible(false);
-    m_view = new CTolvaneView(std::move(factory), m_splitter);
-    m_log = new CProcessView(m_splitter);
+    m_view = new CTolvaneView(m_context, std::move(factory), m_splitter);
+    m_log = new CProcessView(m_context, m_splitter);
     m_log->setMinimumHeight(kLogMinimumHeight);
     m_splitter->addWidget(m_view);
     m_splitter->addWidget(m_log);
@@ -112,7 +114,7 @@ void CMainFrame::ShowStartingValues() {
     const Settings &s = TheSettings();
     SetPortText(static_cast<int>(s.ComPort));
     SetBaudText(BaudOfIndex(s.BaudRate));
-    if (UsesPcscReader(s)) SetReaderText(s.PcscReader);
+    if (UsesPcscReader(s, m_context.Driver())) SetReaderText(s.PcscReader);
     SetCardTypeText(CurrentCard());
 }
 
@@ -160,7 +162,7 @@ void CMainFrame::OnCommand(int command) {
 QAction *CMainFrame::FindCommand(int command) const { return FindMenuCommand(menuBar(), command); }
 
 void CMainFrame::SetTitle() {
-    setWindowTitle(GetAppInfo(kAppSoftwareName) + kTitleSeparator + CardTypeName(CurrentCard(), g_nLanguage));
+    setWindowTitle(GetAppInfo(kAppSoftwareName) + kTitleSeparator + CardTypeName(CurrentCard(), m_context.Language()));
 }
 
 // Only the current card entry is checkable, so the others show no empty box.
@@ -206,38 +208,40 @@ void CMainFrame::ShowPortSettings() {
 
 int CMainFrame::OpenPort() {
     const Settings &s = TheSettings();
-    return ThePort().Open(static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate), s.PcscReader);
+    return m_context.Port().Open(m_context.Sink(), static_cast<int>(s.ComPort), BaudOfIndex(s.BaudRate), s.PcscReader);
 }
 
 // After an open: a failure is reported as failMessage, with the status
 // and what it means ("another program holds the port").
 bool CMainFrame::SettlePortState(int status, MsgId failMessage) {
-    if (status != 0) ReportErrorText(Msg(failMessage) + QStringLiteral(": ") + StatusWithWords(status));
+    if (status != 0)
+        m_context.ReportErrorText(m_context.Msg(failMessage) + QStringLiteral(": ") +
+                                  StatusWithWords(status, m_context.Language()));
     return status == 0;
 }
 
 void CMainFrame::ConnectAtStartup() {
-    CConnectSplash splash;
+    CConnectSplash splash(m_context.Msg(MsgId::Connecting));
     splash.ShowNow();
     // The port owner calls rf_init_com; the start-up's log lists it, and a
     // failure is reported as the port not open.
-    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLogAndHint);
+    DeviceOp op(m_context, DeviceOp::NoPortCheck, DeviceOp::KeepLogAndHint);
     const int status = OpenPort();
     op.record<&CReaderDriver::rf_init_com>(status, CallLog::LogOnly);
     SettlePortState(status, MsgId::PortNotOpen);
 }
 
 void CMainFrame::Connect() {
-    if (SettlePortState(OpenPort(), MsgId::OpenPortFailed)) ReportStatusText(Msg(MsgId::Connected));
+    if (SettlePortState(OpenPort(), MsgId::OpenPortFailed)) m_context.ReportStatusText(m_context.Msg(MsgId::Connected));
 }
 
 void CMainFrame::Disconnect() {
-    ThePort().Close();
-    ReportStatusText(Msg(MsgId::Disconnected));
+    m_context.Port().Close();
+    m_context.ReportStatusText(m_context.Msg(MsgId::Disconnected));
 }
 
 void CMainFrame::UpdateCommandStates() {
-    const bool open = ThePort().IsOpen();
+    const bool open = m_context.Port().IsOpen();
     if (QAction *a = FindCommand(menucmd::kConnect)) a->setEnabled(!open);
     if (QAction *a = FindCommand(menucmd::kDisconnect)) a->setEnabled(open);
 }
@@ -245,7 +249,7 @@ void CMainFrame::UpdateCommandStates() {
 void CMainFrame::ChooseBackground() {
     if (!m_chooseBackground) return;
     const int current = static_cast<int>(TheSettings().CurBitmap);
-    const std::optional<int> chosen = m_chooseBackground(this, current);
+    const std::optional<int> chosen = m_chooseBackground(m_context, this, current);
     if (!chosen || *chosen == current) return;
     TheSettings().CurBitmap = static_cast<uint32_t>(*chosen);
     m_view->viewport()->update();
@@ -256,17 +260,19 @@ void CMainFrame::ChooseBackground() {
 void CMainFrame::OpenHelp() { platform::host().shellOpen(platform::ExecutableDir() + '/' + kHelpFile); }
 
 void CMainFrame::ShowAbout() {
-    CAboutDlg about(this);
+    CAboutDlg about(m_context, this);
     about.exec();
 }
 
 void CMainFrame::SwitchLanguage() {
-    TheSettings().Language = g_nLanguage == 1 ? 0 : 1;
+    const uint32_t language = m_context.Language() == 1 ? 0 : 1;
+    m_context.SetLanguage(language);
+    TheSettings().Language = language; // kept for the next start
     DeleteMenus();
     CreateMenus();
     const int current = CurrentCard();
     if (current != kSettingsCardType) SetCardChecked(current, true);
-    m_statusBar->ApplyLanguage();
+    m_statusBar->ApplyLanguage(m_context.Language());
     SetHintText(QString());
     ClearLog();
     SetTitle();
@@ -290,10 +296,10 @@ void CMainFrame::SetBaudText(int bitsPerSecond) {
 }
 
 void CMainFrame::SetCardTypeText(int code) {
-    m_statusBar->SetValueText(CStatusPanelBar::kCardTypeValue, CardTypeName(code, g_nLanguage));
+    m_statusBar->SetValueText(CStatusPanelBar::kCardTypeValue, CardTypeName(code, m_context.Language()));
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {
-    ThePort().Close();
+    m_context.Port().Close();
     event->accept();
 }

@@ -7,7 +7,7 @@
 
 #include "ui/shell/Messages.h"
 #include "ui/shell/PanelFactory.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QMainWindow>
 
@@ -24,9 +24,11 @@ class CMainFrame : public QMainWindow, public IShellSink {
 public:
     // Runs the background dialog over the frame, starting at the current
     // index; the chosen index when it ended with OK.
-    using BackgroundChooser = std::function<std::optional<int>(QWidget *parent, int current)>;
+    using BackgroundChooser = std::function<std::optional<int>(CShellContext &context, QWidget *parent, int current)>;
 
-    explicit CMainFrame(PanelFactory factory, BackgroundChooser chooseBackground = {},
+    // The frame becomes the context's sink; its panels and dialogs are
+    // handed the context. The context outlives the frame.
+    explicit CMainFrame(CShellContext &context, PanelFactory factory, BackgroundChooser chooseBackground = {},
                         QWidget *parent = nullptr);
     ~CMainFrame() override;
 
@@ -46,6 +48,7 @@ public:
     void ChooseBackground();
     void OpenHelp();
     void ShowAbout();
+    CShellContext &Context() const { return m_context; }
     // Switches the interface to the other language at once: menus, status
     // bar labels and the current panel, which keeps what it shows (fields,
     // views, lists, choices); the hint line and the log, written in the old
@@ -91,6 +94,7 @@ private:
     bool SettlePortState(int status, MsgId failMessage);
     int OpenPort();
 
+    CShellContext &m_context;
     BackgroundChooser m_chooseBackground;
     CStatusPanelBar *m_statusBar = nullptr;
     QSplitter *m_splitter = nullptr;

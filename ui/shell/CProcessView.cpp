@@ -1,6 +1,7 @@
 #include "ui/shell/CProcessView.h"
 
 #include "ui/shell/Messages.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,10 @@ const QColor kTextColour(41, 101, 132);
 const QColor kFailureColour(255, 0, 0);
 
 // M1 with the status, then what the status means when the driver defines it.
-QString FailureText(int status) {
-    const QString words = StatusWords(status);
-    return words.isEmpty() ? MsgF(MsgId::CallFailedCode, status)
-                           : MsgF(MsgId::CallFailedCode, status) + QStringLiteral("  ") + words;
+QString FailureText(uint32_t language, int status) {
+    const QString words = StatusWords(status, language);
+    const QString code = MessageStringF(language, static_cast<int>(MsgId::CallFailedCode), status);
+    return words.isEmpty() ? code : code + QStringLiteral("  ") + words;
 }
 
 int TotalHeightFor(int lineCount) {
@@ -31,7 +32,8 @@ int TotalHeightFor(int lineCount) {
 
 } // namespace
 
-CProcessView::CProcessView(QWidget *parent) : QAbstractScrollArea(parent) {
+CProcessView::CProcessView(const CShellContext &context, QWidget *parent)
+    : QAbstractScrollArea(parent), m_context(context) {
     setObjectName(QStringLiteral("CProcessView"));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(kLinePitch);
@@ -47,14 +49,16 @@ QFont CProcessView::LogFont() {
 
 // Draws lines from..end; each line is text on the background, the name at
 // x = 20 and the outcome from the middle of the surface.
-void CProcessView::DrawLines(CLogSurface &surface, const std::vector<LogLine> &lines, size_t from) {
+void CProcessView::DrawLines(CLogSurface &surface, const std::vector<LogLine> &lines, size_t from) const {
+    const uint32_t language = m_context.Language();
     const QFont font = LogFont();
     const QFontMetrics metrics(font);
     const int middle = surface.Width() / 2;
     for (size_t i = from; i < lines.size(); ++i) {
         const LogLine &line = lines[i];
         const int top = kLinePitch * static_cast<int>(i);
-        const QString outcome = line.status != 0 ? FailureText(line.status) : Msg(MsgId::CallOk);
+        const QString outcome =
+            line.status != 0 ? FailureText(language, line.status) : MessageString(language, MsgId::CallOk);
         // Glyphs may reach a little past the line's own 22 rows.
         surface.Draw(top - kLinePitch, top + 2 * kLinePitch, [&](QPainter &painter) {
             painter.setFont(font);
@@ -66,7 +70,7 @@ void CProcessView::DrawLines(CLogSurface &surface, const std::vector<LogLine> &l
     }
 }
 
-QImage CProcessView::RenderSurface(int width, int height, const std::vector<LogLine> &lines) {
+QImage CProcessView::RenderSurface(int width, int height, const std::vector<LogLine> &lines) const {
     CLogSurface surface;
     surface.Reset(width, height);
     DrawLines(surface, lines, 0);

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class CShellContext;
+
 class CProcessView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
     static constexpr int kMinScrollHeight = 100;
     static constexpr int kScrollWidth = 100;
 
-    explicit CProcessView(QWidget *parent = nullptr);
+    // The lines speak the context's language.
+    explicit CProcessView(const CShellContext &context, QWidget *parent = nullptr);
 
     void ClearLog();
     void AddLogLine(const QString &name, int status);
@@ -36,7 +39,7 @@ public:
     QImage Surface() const { return m_surface.ToImage(); }
 
     // A whole surface drawn from scratch: the background, then every line.
-    static QImage RenderSurface(int width, int height, const std::vector<LogLine> &lines);
+    QImage RenderSurface(int width, int height, const std::vector<LogLine> &lines) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,7 +48,7 @@ protected:
 
 private:
     static QFont LogFont();
-    static void DrawLines(CLogSurface &surface, const std::vector<LogLine> &lines, size_t from);
+    void DrawLines(CLogSurface &surface, const std::vector<LogLine> &lines, size_t from) const;
 
     int ClientWidth() const;
     void SetScrollHeight(int height);
@@ -55,4 +58,5 @@ private:
     std::vector<LogLine> m_lines;
     int m_nScrollHeight = kMinScrollHeight;
     CLogSurface m_surface;
+    const CShellContext &m_context;
 };

@@ -2,15 +2,15 @@
 
 #include "app/ReaderDriver.h"
 #include "app/Settings.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
-bool UsesPcscReader(const Settings &settings) {
-    return !settings.PcscReader.isEmpty() && TheDriver().HasReaderChoice();
+bool UsesPcscReader(const Settings &settings, const CReaderDriver &driver) {
+    return !settings.PcscReader.isEmpty() && driver.HasReaderChoice();
 }
 
-int CReaderPort::Open(int port, int bitsPerSecond, const QString &pcscReader) {
+int CReaderPort::Open(IShellSink *sink, int port, int bitsPerSecond, const QString &pcscReader) {
     Close();
-    CReaderDriver &drv = TheDriver();
+    CReaderDriver &drv = m_driver;
     const bool reader = !pcscReader.isEmpty() && drv.HasReaderChoice();
     if (drv.HasReaderChoice()) {
         const QByteArray name = pcscReader.toUtf8();
@@ -19,7 +19,7 @@ int CReaderPort::Open(int port, int bitsPerSecond, const QString &pcscReader) {
     const int status = drv.rf_init_com(port, bitsPerSecond);
     // The status bar names the port or reader last tried, opened or not:
     // after a failure the one shown before is closed too.
-    if (IShellSink *sink = ShellSink()) {
+    if (sink) {
         sink->SetPortText(port);
         sink->SetBaudText(bitsPerSecond);
         if (reader) sink->SetReaderText(pcscReader);
@@ -35,7 +35,7 @@ int CReaderPort::Open(int port, int bitsPerSecond, const QString &pcscReader) {
 
 void CReaderPort::Close() {
     if (!m_open) return;
-    TheDriver().rf_close_com();
+    m_driver.rf_close_com();
     SetOpen(false);
 }
 
@@ -46,6 +46,6 @@ void CReaderPort::SetOpen(bool open) {
 }
 
 CReaderPort &ThePort() {
-    static CReaderPort port;
+    static CReaderPort port(TheDriver());
     return port;
 }

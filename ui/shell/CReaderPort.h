@@ -8,14 +8,19 @@
 
 #include <QObject>
 
+class CReaderDriver;
+class IShellSink;
+
 class CReaderPort : public QObject {
     Q_OBJECT
 public:
-    explicit CReaderPort(QObject *parent = nullptr) : QObject(parent) {}
+    // The port of this driver binding.
+    explicit CReaderPort(CReaderDriver &driver, QObject *parent = nullptr) : QObject(parent), m_driver(driver) {}
 
     // Opens the port at this rate through rf_init_com and returns the
     // driver's status. A port that is open is closed first; a failed open
-    // closes the driver's port again and leaves the port closed.
+    // closes the driver's port again and leaves the port closed. The sink
+    // (may be nullptr) shows the port or reader tried.
     //
     // A PC/SC reader's name, when the driver offers the choice, is named to
     // the driver first (rf_pcsc_choose) and opened in place of the port: the
@@ -23,7 +28,7 @@ public:
     // program leaves the choice to the driver's environment, as every
     // program on the driver does: the serial port, unless VORLIX_READER
     // names a reader. A driver without the choice opens the port.
-    int Open(int port, int bitsPerSecond, const QString &pcscReader = QString());
+    int Open(IShellSink *sink, int port, int bitsPerSecond, const QString &pcscReader = QString());
     // Closes the port; nothing when it is closed already.
     void Close();
     bool IsOpen() const { return m_open; }
@@ -35,13 +40,15 @@ private:
     friend struct ReaderPortTestAccess;
     void SetOpen(bool open);
 
+    CReaderDriver &m_driver;
     bool m_open = false;
 };
 
 // Whether Open takes the settings' PC/SC reader: one is chosen and the
 // driver offers the choice.
 struct Settings;
-bool UsesPcscReader(const Settings &settings);
+bool UsesPcscReader(const Settings &settings, const CReaderDriver &driver);
 
-// The process-wide port.
+// The program's one port, on the program's driver binding; reached
+// through the shell context.
 CReaderPort &ThePort();

@@ -5,7 +5,7 @@
 #include "ui/shell/CResultItemDelegate.h"
 #include "ui/shell/CTipWindow.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,10 +62,10 @@ void CResultList::CopyLines() const { QGuiApplication::clipboard()->setText(Line
 void CResultList::SaveLinesAsText() {
     QStringList lines;
     for (int row = 0; row < count(); ++row) lines << LineAt(row);
-    const QString path = platform::host().saveFileName(this, Msg(MsgId::ResultSaveAsText), QStringLiteral("results.txt"));
+    const QString path = platform::host().saveFileName(this, Text(MsgId::ResultSaveAsText), QStringLiteral("results.txt"));
     if (path.isEmpty()) return;
     if (!platform::WriteFileAtomically(path, (lines.join(u'\n') + u'\n').toUtf8()))
-        ReportErrorText(Msg(MsgId::SaveFailed) + QStringLiteral(": ") + path);
+        if (m_context) m_context->ReportErrorText(Text(MsgId::SaveFailed) + QStringLiteral(": ") + path);
 }
 
 void CResultList::AddMenuAction(QAction *action) { m_menuActions.append(action); }
@@ -81,8 +81,8 @@ void CResultList::keyPressEvent(QKeyEvent *event) {
 
 void CResultList::contextMenuEvent(QContextMenuEvent *event) {
     QMenu menu(this);
-    QAction *copy = menu.addAction(Msg(MsgId::ResultCopy), this, &CResultList::CopyLines);
-    QAction *save = menu.addAction(Msg(MsgId::ResultSaveAsText), this, &CResultList::SaveLinesAsText);
+    QAction *copy = menu.addAction(Text(MsgId::ResultCopy), this, &CResultList::CopyLines);
+    QAction *save = menu.addAction(Text(MsgId::ResultSaveAsText), this, &CResultList::SaveLinesAsText);
     copy->setEnabled(count() > 0);
     save->setEnabled(count() > 0);
     if (!m_menuActions.isEmpty()) menu.addSeparator();
@@ -181,3 +181,5 @@ bool CResultList::eventFilter(QObject *watched, QEvent *event) {
     }
     return false;
 }
+
+QString CResultList::Text(MsgId id) const { return MessageString(m_context ? m_context->Language() : 0, id); }

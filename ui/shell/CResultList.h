@@ -5,8 +5,11 @@
 // The lines can be copied (Ctrl+C or the menu) and saved as a text file.
 #pragma once
 
+#include "ui/shell/Messages.h"
+
 #include <QListWidget>
 
+class CShellContext;
 class CTipWindow;
 
 class CResultList : public QListWidget {
@@ -16,6 +19,9 @@ public:
     static constexpr int kMsgResultLine = 0x464;
 
     explicit CResultList(QWidget *parent = nullptr);
+    // Where a refusal is reported and which language the control speaks
+    // (nullptr: nowhere, Chinese); the panel that builds it hands its own.
+    void SetContext(CShellContext *context) { m_context = context; }
     ~CResultList() override;
 
     void AddLine(const QString &text);
@@ -61,4 +67,7 @@ private:
     CTipWindow *m_tip = nullptr; // owned as a child window
     QList<QAction *> m_menuActions;
     bool m_bTips = false;
+    // A text of the message table in the context's language.
+    QString Text(MsgId id) const;
+    CShellContext *m_context = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "ui/shell/CStatusPanelBar.h"
 
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +31,7 @@ const QColor kLineColour{145, 145, 145};
 constexpr int kLineInset = 4;
 } // namespace
 
-CStatusPanelBar::CStatusPanelBar(QWidget *parent) : QWidget(parent) {
+CStatusPanelBar::CStatusPanelBar(uint32_t language, QWidget *parent) : QWidget(parent), m_language(language) {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     auto *row = new QHBoxLayout(this);
@@ -47,11 +47,12 @@ CStatusPanelBar::CStatusPanelBar(QWidget *parent) : QWidget(parent) {
         row->addWidget(value, isHint ? 1 : 0);
         if (!isHint) row->addSpacing(12);
     }
-    ApplyLanguage();
+    ApplyLanguage(m_language);
 }
 
-void CStatusPanelBar::ApplyLanguage() {
-    const int language = g_nLanguage == 1 ? 1 : 0;
+void CStatusPanelBar::ApplyLanguage(uint32_t languageIndex) {
+    m_language = languageIndex;
+    const int language = languageIndex == 1 ? 1 : 0;
     for (const FieldSpec &f : kFields) SetValueText(f.labelId, QString::fromUtf8(f.label[language]));
     if (m_showsReader) SetValueText(kPortLabelId, QString::fromUtf8(kReaderLabel[language]));
 }
@@ -60,14 +61,14 @@ void CStatusPanelBar::ShowPort(int port) {
     m_showsReader = false;
     SetValueText(kPortValue, QStringLiteral("COM%1").arg(port));
     for (int id : {kBaudLabelId, kBaudValue}) Control(id)->setVisible(true);
-    ApplyLanguage();
+    ApplyLanguage(m_language);
 }
 
 void CStatusPanelBar::ShowReader(const QString &name) {
     m_showsReader = true;
     SetValueText(kPortValue, name);
     for (int id : {kBaudLabelId, kBaudValue}) Control(id)->setVisible(false);
-    ApplyLanguage();
+    ApplyLanguage(m_language);
 }
 
 QLabel *CStatusPanelBar::AddField(int id, const QString &text, const QColor &colour) {

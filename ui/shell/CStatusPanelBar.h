@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 
 class QLabel;
@@ -20,7 +21,8 @@ public:
     static constexpr int kHintValue = 1183;
     static inline const QColor kValueColour{255, 0, 0};
 
-    explicit CStatusPanelBar(QWidget *parent = nullptr);
+    // The labels in this language (0 Chinese, 1 English).
+    explicit CStatusPanelBar(uint32_t language, QWidget *parent = nullptr);
 
     // The label or value field with this id; nullptr when there is none.
     QLabel *Control(int id) const;
@@ -31,8 +33,8 @@ public:
     void ShowPort(int port);
     void ShowReader(const QString &name);
     bool ShowsReader() const { return m_showsReader; }
-    // Sets the labels from the current language column.
-    void ApplyLanguage();
+    // Sets the labels from this language column.
+    void ApplyLanguage(uint32_t language);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,4 +43,5 @@ private:
     QLabel *AddField(int id, const QString &text, const QColor &colour);
     std::map<int, QLabel *> m_controls;
     bool m_showsReader = false;
+    uint32_t m_language;
 };

@@ -14,8 +14,8 @@ namespace {
 constexpr int kMinimumScroll = 100;
 }
 
-CTolvaneView::CTolvaneView(PanelFactory factory, QWidget *parent)
-    : QAbstractScrollArea(parent), m_factory(std::move(factory)) {
+CTolvaneView::CTolvaneView(CShellContext &context, PanelFactory factory, QWidget *parent)
+    : QAbstractScrollArea(parent), m_context(context), m_factory(std::move(factory)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -48,7 +48,7 @@ void CTolvaneView::ReplacePanel(int code, bool alwaysCentred) {
     if (choice.panel) {
         m_panel = choice.panel;
         m_panel->setParent(viewport());
-        if (m_panel->Create()) {
+        if (m_panel->Create(m_context)) {
             PlacePanel(alwaysCentred ? PanelPlacement::Centred : choice.placement, screenWidth);
             m_panel->show();
         } else {

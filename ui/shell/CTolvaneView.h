@@ -9,12 +9,15 @@
 #include <QAbstractScrollArea>
 #include <QPixmap>
 
+class CShellContext;
+
 class CCardPanel;
 
 class CTolvaneView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CTolvaneView(PanelFactory factory, QWidget *parent = nullptr);
+    // Its panels are created with the context.
+    CTolvaneView(CShellContext &context, PanelFactory factory, QWidget *parent = nullptr);
     ~CTolvaneView() override;
 
     // Replaces the current panel with the panel of this code; a code with no
@@ -43,6 +46,7 @@ private:
     void UpdateScrollSizes();
     void SetScrollSizes(int width, int height);
 
+    CShellContext &m_context;
     PanelFactory m_factory;
     CCardPanel *m_panel = nullptr; // owned; a child of the viewport
     int m_code = -1;

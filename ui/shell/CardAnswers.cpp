@@ -1,6 +1,5 @@
 #include "ui/shell/CardAnswers.h"
 
-#include "app/Settings.h"
 #include "ui/shell/HexCodec.h"
 
 namespace card_answers {
@@ -151,17 +150,17 @@ Verdict VerdictOf(const Answer &answer) {
     return Verdict::Unknown;
 }
 
-QString Meaning(const Answer &answer) {
+QString Meaning(const Answer &answer, uint32_t language) {
     if (answer.status.isEmpty()) return {};
     const Words *words = answer.desfire ? Find(kDesfireWords, DesfireStatus(answer))
                                                  : Find(kIsoWords, StatusValue(answer.status));
     if (words == nullptr) return {};
-    return QString::fromUtf8(g_nLanguage == 1 ? words->en : words->zh);
+    return QString::fromUtf8(language == 1 ? words->en : words->zh);
 }
 
-QString StatusText(const Answer &answer) {
+QString StatusText(const Answer &answer, uint32_t language) {
     const QString hex = BytesToHex(answer.status);
-    const QString meaning = Meaning(answer);
+    const QString meaning = Meaning(answer, language);
     return meaning.isEmpty() ? hex : hex + QStringLiteral(" (") + meaning + u')';
 }
 

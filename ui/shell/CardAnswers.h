@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 namespace card_answers {
 
 enum class Framing {
@@ -32,11 +34,11 @@ struct Answer {
 
 Answer Split(const QByteArray &command, const QByteArray &answer, Framing framing);
 Verdict VerdictOf(const Answer &answer);
-// What the status means, in the current language; empty when the status is
-// not one this program knows.
-QString Meaning(const Answer &answer);
+// What the status means, in the language; empty when the status is not one
+// this program knows.
+QString Meaning(const Answer &answer, uint32_t language);
 // The status in hex followed by its meaning: "6A82 (file or application not found)".
-QString StatusText(const Answer &answer);
+QString StatusText(const Answer &answer, uint32_t language);
 // The GET RESPONSE command that fetches what a 61xx answer announces.
 QByteArray GetResponseFor(const QByteArray &command, const Answer &answer);
 

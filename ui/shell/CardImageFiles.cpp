@@ -5,7 +5,7 @@
 #include "platform/RegularFile.h"
 #include "ui/shell/CCardMemory.h"
 #include "ui/shell/CCardPanel.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -66,8 +66,8 @@ QString N(std::size_t value) { return QString::number(value); }
 QString Text(const std::string &text) { return QString::fromStdString(text); }
 
 // The card kinds an error names, in the current language where they are words.
-QString KindWords(const std::string &kind) {
-    if (kind == cardfiles::kindName(CardKind::Raw)) return Msg(MsgId::MemoryCardKind);
+QString KindWords(uint32_t language, const std::string &kind) {
+    if (kind == cardfiles::kindName(CardKind::Raw)) return MessageString(language, MsgId::MemoryCardKind);
     return Text(kind);
 }
 
@@ -104,7 +104,8 @@ constexpr std::size_t kMaxLabelBlocks = 256;
 
 void SetImageFileChooser(ImageFileChooser chooser) { InstalledChooser() = std::move(chooser); }
 
-std::vector<ImageFileFilter> ImageFileFilters(const std::vector<ImageOffer> &offers, bool save) {
+std::vector<ImageFileFilter> ImageFileFilters(uint32_t language, const std::vector<ImageOffer> &offers, bool save) {
+    const auto Msg = [language](MsgId id) { return MessageString(language, id); };
     std::vector<ImageFileFilter> filters;
     for (std::size_t i = 0; i < offers.size(); ++i) {
         const ImageOffer &offer = offers[i];
@@ -123,14 +124,15 @@ std::vector<ImageFileFilter> ImageFileFilters(const std::vector<ImageOffer> &off
     return filters;
 }
 
-QString ImageErrorText(const ImageError &e) {
+QString ImageErrorText(uint32_t language, const ImageError &e) {
+    const auto Msg = [language](MsgId id) { return MessageString(language, id); };
     switch (e.problem) {
     case ImageProblem::None: return QString();
     case ImageProblem::TooLarge: return Msg(MsgId::ImageTooLarge).arg(N(e.found), N(e.expected));
     case ImageProblem::Empty: return Msg(MsgId::ImageEmpty);
-    case ImageProblem::RawSize: return Msg(MsgId::ImageRawSize).arg(KindWords(e.detail), Text(e.subject), N(e.found));
+    case ImageProblem::RawSize: return Msg(MsgId::ImageRawSize).arg(KindWords(language, e.detail), Text(e.subject), N(e.found));
     case ImageProblem::NoKind: return Msg(MsgId::ImageNoKind);
-    case ImageProblem::WrongKind: return Msg(MsgId::ImageWrongKind).arg(KindWords(e.detail), KindWords(e.subject));
+    case ImageProblem::WrongKind: return Msg(MsgId::ImageWrongKind).arg(KindWords(language, e.detail), KindWords(language, e.subject));
     case ImageProblem::NotText: return Msg(MsgId::ImageNotText).arg(N(e.offset));
     case ImageProblem::LineLength: return Msg(MsgId::ImageLineLength).arg(N(e.line), N(e.expected), N(e.found));
     case ImageProblem::LineDigits:
@@ -148,7 +150,7 @@ QString ImageErrorText(const ImageError &e) {
     case ImageProblem::JsonFileType: return Msg(MsgId::ImageJsonFileType).arg(Text(e.detail));
     case ImageProblem::JsonTwice: return Msg(MsgId::ImageJsonTwice).arg(Text(e.subject));
     case ImageProblem::JsonDepth: return Msg(MsgId::ImageJsonDepth).arg(N(e.expected));
-    case ImageProblem::FormatKind: return Msg(MsgId::ImageFormatKind).arg(Text(e.subject), KindWords(e.detail));
+    case ImageProblem::FormatKind: return Msg(MsgId::ImageFormatKind).arg(Text(e.subject), KindWords(language, e.detail));
     case ImageProblem::BlockNumber:
         return Msg(MsgId::ImageBlockNumber).arg(Text(e.subject), N(e.expected ? e.expected - 1 : 0));
     case ImageProblem::BlockValue: return Msg(MsgId::ImageBlockValue).arg(N(e.block), N(e.expected), Text(e.detail));
@@ -216,11 +218,12 @@ std::size_t PutImageIntoMemory(const ImageOffer &offer, const CardImage &image, 
 }
 
 bool SaveCardImageTo(CCardPanel &panel, const ImageFileChoice &choice) {
+    CShellContext &context = panel.Context();
     const std::optional<OfferedMemory> offered = OfferedMemoryOf(panel, choice.offer);
     if (!offered) return false;
     const ImageOffer &offer = offered->offer;
     const CCardMemory *memory = offered->memory;
-    ClearHint();
+    context.ClearHint();
     CardImage image = ImageOfMemory(offer, *memory);
     panel.DescribeImage(offer, image);
     // The filter's format; else the one the name says, when the card has it.
@@ -236,30 +239,31 @@ bool SaveCardImageTo(CCardPanel &panel, const ImageFileChoice &choice) {
         // The dialog asked about the name as typed, not about this one.
         path += QLatin1Char('.') + Extension(format);
         if (QFileInfo::exists(path) &&
-            platform::MessageBox(&panel, Msg(MsgId::ImageReplaceQuestion).arg(QDir::toNativeSeparators(path)),
-                                 Msg(MsgId::SaveCardData).remove(QStringLiteral("...")),
+            platform::MessageBox(&panel, context.Msg(MsgId::ImageReplaceQuestion).arg(QDir::toNativeSeparators(path)),
+                                 context.Msg(MsgId::SaveCardData).remove(QStringLiteral("...")),
                                  platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
             return false;
     }
     const std::string content = cardfiles::saveImage(image, format);
     if (!platform::WriteFileAtomically(path, QByteArray::fromStdString(content))) {
-        ReportRefusedInput(&panel, Msg(MsgId::ImageFileNotWritten).arg(QDir::toNativeSeparators(path)));
+        context.ReportRefusedInput(&panel, context.Msg(MsgId::ImageFileNotWritten).arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    ReportStatusText(Msg(MsgId::ImageSaved).arg(QDir::toNativeSeparators(path)));
+    context.ReportStatusText(context.Msg(MsgId::ImageSaved).arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
 bool LoadCardImageFrom(CCardPanel &panel, const ImageFileChoice &choice) {
+    CShellContext &context = panel.Context();
     const std::optional<OfferedMemory> offered = OfferedMemoryOf(panel, choice.offer);
     if (!offered) return false;
     const ImageOffer &offer = offered->offer;
     CCardMemory *memory = offered->memory;
-    ClearHint();
+    context.ClearHint();
     const QString shown = QDir::toNativeSeparators(choice.path);
     const QString name = QFileInfo(choice.path).fileName();
     auto refuse = [&](const ImageError &error) {
-        ReportRefusedInput(&panel, Msg(MsgId::ImageRefused).arg(name, ImageErrorText(error)));
+        context.ReportRefusedInput(&panel, context.Msg(MsgId::ImageRefused).arg(name, ImageErrorText(context.Language(), error)));
         return false;
     };
     // Never read more than an image can hold, whatever lies there.
@@ -271,7 +275,7 @@ bool LoadCardImageFrom(CCardPanel &panel, const ImageFileChoice &choice) {
         return refuse(tooLarge);
     }
     if (file.status != platform::RegularFileRead::Read) {
-        ReportRefusedInput(&panel, Msg(MsgId::ImageFileNotRead).arg(shown));
+        context.ReportRefusedInput(&panel, context.Msg(MsgId::ImageFileNotRead).arg(shown));
         return false;
     }
     const cardfiles::LoadedImage loaded =
@@ -281,16 +285,17 @@ bool LoadCardImageFrom(CCardPanel &panel, const ImageFileChoice &choice) {
     if (const ImageError misfit = ImageFitsMemory(offer, *loaded.image, *memory)) return refuse(misfit);
     const std::size_t changed = PutImageIntoMemory(offer, *loaded.image, *memory);
     panel.TakeImage(offer, *loaded.image);
-    ReportStatusText(Msg(MsgId::ImageLoaded).arg(name).arg(changed));
+    context.ReportStatusText(context.Msg(MsgId::ImageLoaded).arg(name).arg(changed));
     return true;
 }
 
 namespace {
 
 std::optional<ImageFileChoice> Ask(CCardPanel &panel, bool save) {
-    const std::vector<ImageFileFilter> filters = ImageFileFilters(panel.ImageOffers(), save);
+    CShellContext &context = panel.Context();
+    const std::vector<ImageFileFilter> filters = ImageFileFilters(context.Language(), panel.ImageOffers(), save);
     if (filters.empty()) return std::nullopt;
-    QString caption = Msg(save ? MsgId::SaveCardData : MsgId::LoadCardData);
+    QString caption = context.Msg(save ? MsgId::SaveCardData : MsgId::LoadCardData);
     caption.remove(QStringLiteral("..."));
     const ImageFileChooser &chooser = InstalledChooser();
     return chooser ? chooser(&panel, save, caption, filters) : AskWithFileDialog(&panel, save, caption, filters);

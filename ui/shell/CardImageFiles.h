@@ -75,10 +75,10 @@ using ImageFileChooser = std::function<std::optional<ImageFileChoice>(
 void SetImageFileChooser(ImageFileChooser chooser);
 
 // The filters the dialog offers for the panel's offers.
-std::vector<ImageFileFilter> ImageFileFilters(const std::vector<ImageOffer> &offers, bool save);
+std::vector<ImageFileFilter> ImageFileFilters(uint32_t language, const std::vector<ImageOffer> &offers, bool save);
 
-// The error in the current language, from its fields.
-QString ImageErrorText(const cardfiles::ImageError &error);
+// The error in the language, from its fields.
+QString ImageErrorText(uint32_t language, const cardfiles::ImageError &error);
 
 // The memory as an image of the offer (known bytes, the rest unknown).
 cardfiles::CardImage ImageOfMemory(const ImageOffer &offer, const CCardMemory &memory);

@@ -20,7 +20,7 @@
 #include <string>
 
 namespace {
-QWidget *MakeWidget(const CtlSpec &spec, const QString &text, QWidget *parent) {
+QWidget *MakeWidget(const CtlSpec &spec, const QString &text, QWidget *parent, CShellContext *context) {
     switch (spec.kind) {
     case CtlKind::Static: {
         auto *l = new QLabel(text, parent);
@@ -42,6 +42,7 @@ QWidget *MakeWidget(const CtlSpec &spec, const QString &text, QWidget *parent) {
     }
     case CtlKind::HexEdit: {
         auto *h = new CHexEdit(parent);
+        h->SetContext(context);
         if (spec.limit > 0) h->SetByteLimit(spec.limit);
         h->setReadOnly(spec.style & kReadOnly);
         return h;
@@ -52,9 +53,14 @@ QWidget *MakeWidget(const CtlSpec &spec, const QString &text, QWidget *parent) {
         return c;
     }
     case CtlKind::ListBox: return new QListWidget(parent);
-    case CtlKind::ResultList: return new CResultList(parent);
+    case CtlKind::ResultList: {
+        auto *r = new CResultList(parent);
+        r->SetContext(context);
+        return r;
+    }
     case CtlKind::HexView: {
         auto *v = new CHexView(parent);
+        v->SetContext(context);
         if (spec.style & kBold) v->SetBold(true);
         return v;
     }
@@ -77,8 +83,8 @@ QWidget *MakeWidget(const CtlSpec &spec, const QString &text, QWidget *parent) {
 }
 } // namespace
 
-QWidget *BuildControl(const CtlSpec &spec, QWidget *parent) {
-    QWidget *w = MakeWidget(spec, QString::fromUtf8(spec.text ? spec.text : ""), parent);
+QWidget *BuildControl(const CtlSpec &spec, QWidget *parent, CShellContext *context) {
+    QWidget *w = MakeWidget(spec, QString::fromUtf8(spec.text ? spec.text : ""), parent, context);
     w->setGeometry(DluToPixels(spec.x, spec.y, spec.w, spec.h));
     w->setProperty(kCtlIdProperty, spec.id);
     if (spec.style & kBold) {

@@ -4,6 +4,8 @@
 // window that holds it.
 #pragma once
 
+class CShellContext;
+
 #include "resources/templates/DialogTemplate.h"
 
 #include <QString>
@@ -18,7 +20,10 @@ inline constexpr const char *kCtlIdProperty = "ctlId";
 
 // Builds the control as a child of parent. A kind the builder does not know
 // is a broken template: it throws std::invalid_argument rather than guess.
-QWidget *BuildControl(const CtlSpec &spec, QWidget *parent);
+// The controls that report (a refused paste) or show texts of their own
+// report to and speak in the context; nullptr: they report nowhere and
+// speak Chinese.
+QWidget *BuildControl(const CtlSpec &spec, QWidget *parent, CShellContext *context = nullptr);
 
 // Sets what a control shows as its text: a field's contents, a label's,
 // button's or group's caption.

@@ -6,7 +6,7 @@
 #include "ui/shell/CResultList.h"
 #include "ui/shell/HexCodec.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <utility>
 
@@ -27,7 +27,7 @@ void CosConsole::Init() {
     if (list == nullptr) return;
     // Answers are longer than the list is wide: a click shows one whole.
     list->EnableTips();
-    m_autoGetResponseAction = new QAction(Msg(MsgId::ResultAutoGetResponse), list);
+    m_autoGetResponseAction = new QAction(m_panel.Context().Msg(MsgId::ResultAutoGetResponse), list);
     m_autoGetResponseAction->setCheckable(true);
     QObject::connect(m_autoGetResponseAction, &QAction::toggled, list, [this](bool on) { m_bAutoGetResponse = on; });
     list->AddMenuAction(m_autoGetResponseAction);
@@ -53,7 +53,7 @@ bool CosConsole::OnCommand(int id) {
 }
 
 void CosConsole::PickCommand() {
-    CCosCommandDlg dlg(m_history, &m_panel);
+    CCosCommandDlg dlg(m_panel.Context(), m_history, &m_panel);
     QObject::connect(&dlg, &CCosCommandDlg::CommandPicked, &m_panel,
                      [this](const QString &text) { SetCommandText(text); });
     dlg.exec();
@@ -64,7 +64,7 @@ void CosConsole::PickCommand() {
 void CosConsole::SetCommandText(const QString &text) {
     const std::optional<QString> digits = HexDigitsOf(text);
     if (!digits) {
-        ReportRefusedInput(&m_panel, Msg(MsgId::PasteNotHex));
+        m_panel.Context().ReportRefusedInput(&m_panel, m_panel.Context().Msg(MsgId::PasteNotHex));
         return;
     }
     m_panel.SetDlgItemText(m_ids.command, *digits);
@@ -77,7 +77,8 @@ void CosConsole::ClearResults() {
 std::optional<QByteArray> CosConsole::TakeCommand(int minBytes) {
     const QByteArray command = HexToBytes(m_panel.GetDlgItemText(m_ids.command));
     if (command.size() < minBytes) {
-        ReportRefusedInput(&m_panel, Msg(MsgId::CosTooShort), QStringLiteral("error"));
+        m_panel.Context().ReportRefusedInput(&m_panel, m_panel.Context().Msg(MsgId::CosTooShort),
+                                             QStringLiteral("error"));
         return std::nullopt;
     }
     m_history.Add(BytesToHex(command).toLatin1());
@@ -88,9 +89,9 @@ namespace {
 
 // "12:04:31  00A4000002 3F00  ->  6F10 9000 (normal processing)": the status
 // after the data, except in a DESFire native answer, where it comes first.
-QString AnswerLine(const QByteArray &command, const card_answers::Answer &answer) {
+QString AnswerLine(const QByteArray &command, const card_answers::Answer &answer, uint32_t language) {
     QStringList shown;
-    const QString status = card_answers::StatusText(answer);
+    const QString status = card_answers::StatusText(answer, language);
     if (answer.desfireNative && !answer.status.isEmpty()) shown << status;
     if (!answer.data.isEmpty()) shown << BytesToHex(answer.data);
     if (!answer.desfireNative && !answer.status.isEmpty()) shown << status;
@@ -102,17 +103,19 @@ QString AnswerLine(const QByteArray &command, const card_answers::Answer &answer
 
 card_answers::Answer CosConsole::ShowAnswer(const QByteArray &command, const QByteArray &answer) {
     const card_answers::Answer parts = card_answers::Split(command, answer, m_framing);
-    if (CResultList *list = Results()) list->AddAnswerLine(AnswerLine(command, parts), BytesToHex(answer));
+    if (CResultList *list = Results()) list->AddAnswerLine(AnswerLine(command, parts, m_panel.Language()), BytesToHex(answer));
     return parts;
 }
 
 void CosConsole::ReportAnswer(DeviceOp &op, const card_answers::Answer &answer, MsgId success) {
     switch (card_answers::VerdictOf(answer)) {
     case card_answers::Verdict::Refused:
-        ReportErrorText(Msg(MsgId::CardRefusedCommand) + QStringLiteral(": ") + card_answers::StatusText(answer));
+        op.context().ReportErrorText(op.context().Msg(MsgId::CardRefusedCommand) + QStringLiteral(": ") +
+                                     card_answers::StatusText(answer, op.context().Language()));
         return;
     case card_answers::Verdict::Warning:
-        ReportStatusText(Msg(MsgId::CardAnswerWarning) + QStringLiteral(": ") + card_answers::StatusText(answer));
+        op.context().ReportStatusText(op.context().Msg(MsgId::CardAnswerWarning) + QStringLiteral(": ") +
+                                      card_answers::StatusText(answer, op.context().Language()));
         return;
     default:
         op.succeed(success);

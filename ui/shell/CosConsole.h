@@ -58,7 +58,7 @@ public:
     // success message, or what the card's status says when it refused.
     template <auto Entry>
     void Send(MsgId success, int minBytes = kMinCommandBytes) {
-        DeviceOp op;
+        DeviceOp op(m_panel.Context());
         if (!op.started()) return;
         const std::optional<QByteArray> command = TakeCommand(minBytes);
         if (!command) return;

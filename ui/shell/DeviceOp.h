@@ -3,7 +3,7 @@
 // failure. The name logged and reported for a call is the entry's name in
 // the driver's interface list.
 //
-//   DeviceOp op;
+//   DeviceOp op(Context());   // the panel's context: its driver, port, language and sink
 //   if (!op.started()) return;
 //   if (!op.call<&CReaderDriver::rf_halt>(kDev)) return;
 //   op.succeed(MsgId::Ok);
@@ -12,6 +12,7 @@
 #include "app/ReaderDriver.h"
 #include "ui/shell/DriverEntry.h"
 #include "ui/shell/Messages.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QString>
 
@@ -40,13 +41,14 @@ public:
     // until the operation has something to say, as for a computation of the
     // library on this computer or the start-up's connect);
     // with CheckPort, reports M5 and refuses when the port is closed.
-    explicit DeviceOp(PortCheck check = CheckPort, LogStart log = ClearLogFirst);
+    explicit DeviceOp(CShellContext &context, PortCheck check = CheckPort, LogStart log = ClearLogFirst);
     // Reports a LogOnly failure that nothing was reported after.
     ~DeviceOp();
     DeviceOp(const DeviceOp &) = delete;
     DeviceOp &operator=(const DeviceOp &) = delete;
 
     bool started() const { return m_started; }
+    CShellContext &context() const { return m_context; }
 
     // Calls the driver entry with the arguments; logs it as the policy says
     // (default: always) and reports a non-zero status with the entry's name.
@@ -58,7 +60,7 @@ public:
     template <auto Entry, class... Args>
     bool call(CallLog log, Args &&...args) {
         static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
-        const int status = (TheDriver().*Entry)(std::forward<Args>(args)...);
+        const int status = (m_context.Driver().*Entry)(std::forward<Args>(args)...);
         return check(kDriverEntryName<Entry>, status, log);
     }
     // As call, but a failure is reported under another name (the entry's
@@ -66,7 +68,7 @@ public:
     template <auto Entry, class... Args>
     bool callReportedAs(const QString &reportName, Args &&...args) {
         static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
-        const int status = (TheDriver().*Entry)(std::forward<Args>(args)...);
+        const int status = (m_context.Driver().*Entry)(std::forward<Args>(args)...);
         return check(kDriverEntryName<Entry>, status, CallLog::Always, &reportName);
     }
 
@@ -76,13 +78,13 @@ public:
     template <auto Entry, class... Args>
     int status(Args &&...args) {
         static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
-        return (TheDriver().*Entry)(std::forward<Args>(args)...);
+        return (m_context.Driver().*Entry)(std::forward<Args>(args)...);
     }
     // Whether the driver library has the entry (the optional ones may be missing).
     template <auto Entry>
     bool has() const {
         static_assert(kIsDriverEntry<Entry>, "not an entry of the driver's interface list");
-        return (TheDriver().*Entry) != nullptr;
+        return (m_context.Driver().*Entry) != nullptr;
     }
 
     // Logs and checks, as call does, the status of an entry that another
@@ -101,6 +103,7 @@ public:
 
 private:
     bool check(const char *name, int status, CallLog log, const QString *reportName = nullptr);
+    CShellContext &m_context;
     bool m_started;
     // The last LogOnly failure, and how many outcomes had been reported then.
     const char *m_unreportedName = nullptr;

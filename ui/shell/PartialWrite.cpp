@@ -2,10 +2,10 @@
 
 #include "ui/shell/Messages.h"
 
-QString PartialWriteText(const QString &written, const QString &notWritten) {
-    const QString missing = Msg(MsgId::NotWritten) + notWritten;
+QString PartialWriteText(uint32_t language, const QString &written, const QString &notWritten) {
+    const QString missing = MessageString(language, MsgId::NotWritten) + notWritten;
     if (written.isEmpty()) return missing;
-    return Msg(MsgId::Written) + written + QStringLiteral("; ") + missing;
+    return MessageString(language, MsgId::Written) + written + QStringLiteral("; ") + missing;
 }
 
 QString HexRangeText(int first, int last, int digits) {

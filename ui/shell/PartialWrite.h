@@ -5,8 +5,10 @@
 
 #include <QString>
 
-// "Written: <written>; not written: <notWritten>" in the current language;
-// the written part is left out when nothing was written.
-QString PartialWriteText(const QString &written, const QString &notWritten);
+#include <cstdint>
+
+// "Written: <written>; not written: <notWritten>" in the language; the
+// written part is left out when nothing was written.
+QString PartialWriteText(uint32_t language, const QString &written, const QString &notWritten);
 // A range of hex addresses "0008h-0009h", or one address "0008h", in the given digits.
 QString HexRangeText(int first, int last, int digits);

@@ -56,8 +56,8 @@ std::optional<QByteArray> RequestAndSelectUltraLight(DeviceOp &op, Request reque
 
 bool Halt(DeviceOp &op) { return op.call<&CReaderDriver::rf_halt>(kDev); }
 
-void RunHaltOperation() {
-    DeviceOp op;
+void RunHaltOperation(CShellContext &context) {
+    DeviceOp op(context);
     if (op.started() && Halt(op)) op.succeed(MsgId::Ok);
 }
 

@@ -65,7 +65,7 @@ std::optional<QByteArray> RequestAndSelectUltraLight(DeviceOp &op, Request reque
 // rf_halt: the selected card goes quiet until the field is reset.
 bool Halt(DeviceOp &op);
 // A whole halt operation: port check, rf_halt, "operation successful".
-void RunHaltOperation();
+void RunHaltOperation(CShellContext &context);
 
 // ISO 14443-B: rf_atqb (mode 0). The answer to request on success (its
 // length checked when expectedLength is not 0; a wrong length is reported

@@ -34,14 +34,14 @@ constexpr MsgId kWords[] = {
 
 } // namespace
 
-QString StatusWords(int status) {
+QString StatusWords(int status, uint32_t language) {
     if (status < 1 || status > static_cast<int>(std::size(kWords))) return {};
-    return Msg(kWords[status - 1]);
+    return MessageString(language, kWords[status - 1]);
 }
 
-QString StatusWithWords(int status) {
+QString StatusWithWords(int status, uint32_t language) {
     QString text = QString::number(static_cast<std::uint32_t>(status), 16);
-    const QString words = StatusWords(status);
+    const QString words = StatusWords(status, language);
     if (!words.isEmpty()) text += QStringLiteral(" (") + words + u')';
     return text;
 }

@@ -4,9 +4,11 @@
 
 #include <QString>
 
-// The words for a status in the current language; empty for 0 and for a
-// status the driver does not define.
-QString StatusWords(int status);
+#include <cstdint>
+
+// The words for a status in the language; empty for 0 and for a status the
+// driver does not define.
+QString StatusWords(int status, uint32_t language);
 // The status in lowercase hexadecimal (its 32-bit pattern), followed by its
 // words in brackets when it has any: "4 (no card: put a card on the reader)".
-QString StatusWithWords(int status);
+QString StatusWithWords(int status, uint32_t language);

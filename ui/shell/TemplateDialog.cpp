@@ -1,6 +1,6 @@
 #include "ui/shell/TemplateDialog.h"
 
-#include "app/Settings.h"
+#include "ui/shell/ShellContext.h"
 #include "resources/templates/DialogTemplate.h"
 #include "ui/shell/ControlBuilder.h"
 
@@ -11,7 +11,8 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 } // namespace
 
-TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *parent) : QDialog(parent) {
+TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, CShellContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     Build(dialogTemplate);
 }
@@ -19,11 +20,11 @@ TemplateDialog::TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *pa
 void TemplateDialog::Build(const DialogTemplate &t) {
     setFixedSize(DluToPixels(0, 0, t.w, t.h).size());
     for (const CtlSpec &spec : t.controls) {
-        QWidget *w = BuildControl(spec, this);
+        QWidget *w = BuildControl(spec, this, &m_context);
         if (auto *b = qobject_cast<QPushButton *>(w)) ConnectButton(b, spec.id);
         if (spec.id != IDC_STATIC) m_controls[spec.id] = w;
     }
-    ApplyCaptions(t, g_nLanguage, m_controls);
+    ApplyCaptions(t, m_context.Language(), m_controls);
 }
 
 // Button 1 is OK (the default) and button 2 Cancel.

@@ -3,6 +3,8 @@
 // and button 2 Cancel, as in every dialog of the program.
 #pragma once
 
+#include "ui/shell/ShellContext.h"
+
 #include <QDialog>
 
 #include <map>
@@ -13,7 +15,9 @@ class QPushButton;
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TemplateDialog(const DialogTemplate &dialogTemplate, QWidget *parent = nullptr);
+    // The dialog speaks the context's language; its fields report there.
+    TemplateDialog(const DialogTemplate &dialogTemplate, CShellContext &context, QWidget *parent = nullptr);
+    CShellContext &Context() const { return m_context; }
 
     // The control with this id; nullptr when absent.
     QWidget *Control(int id) const;
@@ -23,5 +27,6 @@ public:
 private:
     void Build(const DialogTemplate &t);
     void ConnectButton(QPushButton *button, int id);
+    CShellContext &m_context;
     std::map<int, QWidget *> m_controls;
 };

@@ -1,18 +1,16 @@
 #include "ui/shell/WholeBytes.h"
 
-#include "platform/Host.h"
+#include "ui/shell/CCardPanel.h"
 #include "ui/shell/CHexEdit.h"
-#include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
 
 bool HoldsWholeBytes(const QString &hexText) { return hexText.size() % 2 == 0; }
 
-std::optional<QByteArray> WholeFieldBytes(QWidget *parent, const CHexEdit *field) {
+std::optional<QByteArray> WholeFieldBytes(CCardPanel *panel, const CHexEdit *field) {
     if (HoldsWholeBytes(field->text())) return field->GetBytes();
-    ReportHalfByte(parent);
+    ReportHalfByte(panel);
     return std::nullopt;
 }
 
-void ReportHalfByte(QWidget *parent) {
-    ReportRefusedInput(parent, Msg(MsgId::HalfByte));
+void ReportHalfByte(CCardPanel *panel) {
+    panel->Context().ReportRefusedInput(panel, panel->Context().Msg(MsgId::HalfByte));
 }

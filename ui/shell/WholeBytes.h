@@ -10,12 +10,13 @@
 #include <optional>
 
 class CHexEdit;
-class QWidget;
+class CCardPanel;
 
 // True when the text is an even number of characters (empty included).
 bool HoldsWholeBytes(const QString &hexText);
 // The field's bytes; nullopt, after an error box that says the last byte is
 // only half typed, when its digit count is odd.
-std::optional<QByteArray> WholeFieldBytes(QWidget *parent, const CHexEdit *field);
+// The panel reports the refusal in its language.
+std::optional<QByteArray> WholeFieldBytes(CCardPanel *panel, const CHexEdit *field);
 // The same error box, for callers that check several fields first.
-void ReportHalfByte(QWidget *parent);
+void ReportHalfByte(CCardPanel *panel);

@@ -3,6 +3,7 @@
 // and the test panel under Set open their panels through the main window,
 // and each panel then talks to its card or to the reader.
 #include "app/Settings.h"
+#include "support/TestContext.h"
 #include "platform/Paths.h"
 #include "ui/panels/contact/T150_At24Ids.h"
 #include "ui/panels/contact/T151_At1608Ids.h"
@@ -17,7 +18,7 @@
 #include "ui/shell/CTolvaneView.h"
 #include "ui/shell/CardTypes.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QAction>
 
@@ -35,9 +36,9 @@ protected:
         platform::SetExecutableDirForTesting(dir.path());
         TheSettings() = Settings{};
         Bench({"reset"});
-        frame = std::make_unique<CMainFrame>(&CreatePanelForCode);
+        frame = std::make_unique<CMainFrame>(testing_support::TestContext(), &CreatePanelForCode);
         frame->ShowCardTypeAtStartup();
-        SetShellSink(&sink); // the hint and log of each operation, as the frame would show them
+        testing_support::TestContext().SetSink(&sink); // the hint and log of each operation, as the frame would show them
     }
     void TearDown() override {
         frame.reset();

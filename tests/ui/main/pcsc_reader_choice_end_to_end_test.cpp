@@ -6,7 +6,9 @@
 // served card. The pcscd that runs is used, or one is started here
 // (`pcscd -f`, stopped by its process id at the end); where neither can be,
 // the tests skip and say why.
+#include "app/Settings.h"
 #include "ui/panels/iso14443a/T104_MifareS50Ids.h"
+#include "support/TestContext.h"
 #include "ui/settings/T135_PortSetIds.h"
 #include "support/BenchPanelTest.h"
 #include "support/PcscDaemon.h"
@@ -141,7 +143,7 @@ TEST_F(PcscReaderChoiceTest, TheServedReaderChosenInThePortSettingsReachesTheSer
     ASSERT_FALSE(uid.isEmpty()) << "another program could not read the served card's UID";
 
     CPortSetDlg settings;
-    ASSERT_TRUE(settings.Create());
+    ASSERT_TRUE(settings.Create(testing_support::TestContext()));
     const QString slot = QString::fromStdString(Slot());
     const int index = settings.Combo(ids::port_set::kPort)->findData(slot);
     ASSERT_GE(index, 0) << "the served reader is not in the port list";
@@ -157,7 +159,7 @@ TEST_F(PcscReaderChoiceTest, TheServedReaderChosenInThePortSettingsReachesTheSer
     EXPECT_EQ(sink.reader, slot) << "the status bar names the reader";
 
     CMifareS50Dlg panel;
-    ASSERT_TRUE(panel.Create());
+    ASSERT_TRUE(panel.Create(testing_support::TestContext()));
     panel.Click(ids::mifare_s50::kRequest);
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
     EXPECT_EQ(panel.GetDlgItemText(ids::mifare_s50::kSerial), uid);
@@ -169,7 +171,7 @@ TEST_F(PcscReaderChoiceTest, AReaderGoneFailsTheConnectAndTheSerialPortGoesBackT
     Bench({"place", "demo-1k", "field"});
     TheSettings().PcscReader = QStringLiteral("Tolvane test reader that is not there");
     CPortSetDlg settings;
-    ASSERT_TRUE(settings.Create());
+    ASSERT_TRUE(settings.Create(testing_support::TestContext()));
     settings.Click(ids::port_set::kConnect);
     EXPECT_TRUE(sink.hint.contains(StatusWords(0x10))) << sink.hint.toStdString();
     EXPECT_FALSE(ThePort().IsOpen());
@@ -180,7 +182,7 @@ TEST_F(PcscReaderChoiceTest, AReaderGoneFailsTheConnectAndTheSerialPortGoesBackT
     ASSERT_EQ(sink.hint, Msg(MsgId::Connected));
     EXPECT_EQ(sink.port, 1);
     CMifareS50Dlg panel;
-    ASSERT_TRUE(panel.Create());
+    ASSERT_TRUE(panel.Create(testing_support::TestContext()));
     panel.Click(ids::mifare_s50::kRequest);
     EXPECT_EQ(sink.hint, Msg(MsgId::Ok));
 }
@@ -189,7 +191,7 @@ TEST_F(PcscReaderChoiceTest, AReaderGoneFailsTheConnectAndTheSerialPortGoesBackT
 TEST_F(PcscReaderChoiceTest, TheServiceGoneEmptiesThePcscPartAndSaysWhy) {
     if (!Service::instance->StartedHere()) GTEST_SKIP() << "pcscd was running already: only one started here is stopped";
     CPortSetDlg settings;
-    ASSERT_TRUE(settings.Create());
+    ASSERT_TRUE(settings.Create(testing_support::TestContext()));
     ASSERT_GE(settings.Combo(ids::port_set::kPort)->findData(QString::fromStdString(Slot())), 0);
     Service::instance->Stop();
     settings.RefreshReaders();

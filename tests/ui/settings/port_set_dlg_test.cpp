@@ -12,7 +12,7 @@
 #include "support/ScriptedDriver.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ constexpr int SupportBox(int k) { return kFirstSupportCard + k; }
 class PortSetDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         testing_support::SetPortOpen(true);
         TheSettings() = Settings{};
         TheSettings().ComPort = 3;
@@ -60,11 +60,11 @@ protected:
     void TearDown() override {
         dlg.reset();
         testing_support::SetPortOpen(false);
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
     }
     void Open() {
         dlg = std::make_unique<CPortSetDlg>();
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         sink.hint = kBefore;
         drv.clearCalls();
         host.clear();
@@ -119,7 +119,7 @@ TEST_F(PortSetDlgTest, CaptionsComeFromTheLanguageColumn) {
         {kWriteClock, "设置", "Write"},
     };
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         Open();
         for (const Row &r : rows)
             EXPECT_EQ(Text(r.id), QString::fromUtf8(lang ? r.english : r.chinese)) << r.id << " language " << lang;
@@ -132,7 +132,7 @@ TEST_F(PortSetDlgTest, TheEightGroupBoxesBecomeDrawnFramesWithTheirCaptions) {
         {"Port Setting", "Information", "Light", "Icdeve", "Beep", "Antenna", "RTC", "Support Card"},
     };
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         Open();
         ASSERT_EQ(dlg->GroupFrames().size(), 8u);
         for (int i = 0; i < 8; ++i) {
@@ -198,7 +198,7 @@ TEST_F(PortSetDlgTest, TheWeekdayLabelStartsAtTodayAndFollowsThePickedDate) {
     dlg->DatePicker()->setDate(QDate(2024, 6, 5)); // Wednesday
     EXPECT_EQ(Text(kWeekday), QStringLiteral("星期 3 "));
 
-    g_nLanguage = 1;
+    testing_support::TestContext().SetLanguage(1);
     Open();
     EXPECT_EQ(Text(kWeekday), QStringLiteral("week 7 "));
 }
@@ -543,7 +543,7 @@ TEST_F(PortSetDlgTest, TheModelTextIsDecodedAsGbk) {
 
 TEST_F(PortSetDlgTest, TheDateShowsWholeInBothLanguages) {
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         host.date = QDate(2024, 9, 25); // a Wednesday in September: the longest English names
         Open();
         dlg->show();

@@ -52,7 +52,7 @@ int VORLIX_API NoReaders(char *names, int size, int *len) {
 class PortSetReadersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         g_choices.clear();
         testing_support::SetPortOpen(false);
         TheSettings() = Settings{};
@@ -65,7 +65,7 @@ protected:
         TheDriver().rf_pcsc_choose = nullptr;
         TheDriver().rf_pcsc_readers = nullptr;
         testing_support::SetPortOpen(false);
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
     }
     // A driver that offers the PC/SC choice; the scripted one has none.
     void OfferTheChoice() {
@@ -77,7 +77,7 @@ protected:
             ++asked;
             return listing;
         });
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
     }
     QStringList Items() const {
         QStringList items;
@@ -115,7 +115,7 @@ TEST_F(PortSetReadersTest, AnEmptyPcscPartSaysWhy) {
         ReaderListing listing;
         QString says;
     };
-    g_nLanguage = 1;
+    testing_support::TestContext().SetLanguage(1);
     const Case cases[] = {
         {{State::Listed, {}, 0}, Msg(MsgId::PcscNoReader)},
         {{State::NoService, {}, 0x0F}, Msg(MsgId::PcscNoService)},
@@ -230,7 +230,7 @@ TEST_F(PortSetReadersTest, ConnectNamesTheChosenReaderToTheDriver) {
 TEST_F(PortSetReadersTest, ADriverWithoutTheChoiceOpensTheSerialPort) {
     TheSettings().PcscReader = kContact;
     dlg = std::make_unique<CPortSetDlg>(); // the default lister asks the driver, which has no list
-    ASSERT_TRUE(dlg->Create());
+    ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
     EXPECT_EQ(Items(), SerialPorts());
     EXPECT_EQ(dlg->Combo(kPort)->currentText(), "COM3");
     EXPECT_EQ(dlg->GetDlgItemText(kPcscState), Msg(MsgId::PcscNoChoice));
@@ -289,14 +289,14 @@ TEST(DriverReaderList, AsksAgainWithTheRoomALongListNeedsAndTellsTheServiceMissi
     g_driverList += '\0';
     ASSERT_GT(g_driverList.size(), 4096u) << "the list must not fit the first room";
     g_driverStatus = 0;
-    EXPECT_EQ(ListDriverReaders(), (ReaderListing{State::Listed, many, 0}));
+    EXPECT_EQ(ListDriverReaders(TheDriver()), (ReaderListing{State::Listed, many, 0}));
 
     g_driverStatus = 0x0F;
-    EXPECT_EQ(ListDriverReaders().state, State::NoService);
+    EXPECT_EQ(ListDriverReaders(TheDriver()).state, State::NoService);
     g_driverStatus = 0x15;
-    EXPECT_EQ(ListDriverReaders(), (ReaderListing{State::Failed, {}, 0x15}));
+    EXPECT_EQ(ListDriverReaders(TheDriver()), (ReaderListing{State::Failed, {}, 0x15}));
 
     TheDriver().rf_pcsc_choose = nullptr;
     TheDriver().rf_pcsc_readers = nullptr;
-    EXPECT_EQ(ListDriverReaders().state, State::NoChoice);
+    EXPECT_EQ(ListDriverReaders(TheDriver()).state, State::NoChoice);
 }

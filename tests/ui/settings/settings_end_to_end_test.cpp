@@ -13,7 +13,7 @@
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(SettingsEndToEndTest, SettingsPanelConnectsAndTalksToTheReader) {
     CPortSetDlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kConnect);
     ASSERT_EQ(sink.hint, Msg(49));
@@ -92,7 +92,7 @@ TEST_F(SettingsEndToEndTest, SettingsPanelConnectsAndTalksToTheReader) {
 
 TEST_F(SettingsEndToEndTest, TheClockWrittenIsTheClockReadBack) {
     CPortSetDlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kConnect);
     ASSERT_TRUE(ThePort().IsOpen());
 
@@ -117,7 +117,7 @@ TEST_F(SettingsEndToEndTest, TestPanelSendsRequestAndAnticollision) {
     ASSERT_EQ(TheDriver().rf_init_com(0, 14400), 0);
     testing_support::SetPortOpen(true);
     CTestDlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     auto *results = dlg.Item<CResultList>(ids::test::kResults);
 
     dlg.SetDlgItemText(ids::test::kData, "26"); // REQA

@@ -7,6 +7,7 @@
 // as the second argument, in the English interface). Run it on a real or virtual X screen
 // (tools/screenshots-settings.sh) to see the fonts the desktop draws with.
 #include "app/Settings.h"
+#include "support/TestContext.h"
 #include "ui/settings/T135_PortSetIds.h"
 #include "ui/settings/T158_TestIds.h"
 #include "ui/settings/CPortSetDlg.h"
@@ -58,7 +59,7 @@ bool Save(QWidget &window, const QString &path) {
 template <class Panel, class... Args>
 bool Shoot(const QString &path, Args &&...args) {
     Panel panel(nullptr, std::forward<Args>(args)...);
-    if (!panel.Create()) return false;
+    if (!panel.Create(testing_support::TestContext())) return false;
     FillAsAfterASession(panel);
     panel.setWindowTitle(QFileInfo(path).baseName());
     return Save(panel, path);
@@ -67,7 +68,7 @@ bool Shoot(const QString &path, Args &&...args) {
 // The port list open, over the panel: the serial ports, then the readers.
 bool ShootPortList(const QString &path, const ReaderLister &lister) {
     CPortSetDlg panel(nullptr, lister);
-    if (!panel.Create()) return false;
+    if (!panel.Create(testing_support::TestContext())) return false;
     panel.setWindowTitle(QFileInfo(path).baseName());
     panel.show();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();

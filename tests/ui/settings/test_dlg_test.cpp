@@ -9,7 +9,7 @@
 #include "support/ScriptedDriver.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QCheckBox>
 
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         testing_support::SetPortOpen(true);
         dlg = std::make_unique<CTestDlg>();
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         sink.hint = kBefore;
         // The reader answers with the bytes it was sent, reversed, and
         // remembers what it got.
@@ -85,10 +85,10 @@ TEST_F(TestDlgTest, StartsEmptyWithTheCrcOff) {
 }
 
 TEST(TestDlgLanguage, TheEnglishInterfaceShowsEnglishLabels) {
-    g_nLanguage = 1;
+    testing_support::TestContext().SetLanguage(1);
     CTestDlg dlg;
-    const bool created = dlg.Create();
-    g_nLanguage = 0;
+    const bool created = dlg.Create(testing_support::TestContext());
+    testing_support::TestContext().SetLanguage(0);
     ASSERT_TRUE(created);
     for (int id : {kDataLabel, kSend, kResultsLabel, kClear}) {
         const QString text = dlg.GetDlgItemText(id);

@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "platform/Paths.h"
 #include "support/PortState.h"
+#include "support/TestContext.h"
 #include "support/RecordingHost.h"
 #include "support/ScriptedDriver.h"
 #include "ui/main/CardCatalog.h"
@@ -82,12 +83,13 @@ protected:
     }
     void TearDown() override {
         m_frame.reset();
+        testing_support::TestContext().SetLanguage(0);
         platform::SetExecutableDirForTesting(QString());
         testing_support::SetPortOpen(false);
     }
 
     CMainFrame &MakeFrame(CMainFrame::BackgroundChooser chooser = {}) {
-        m_frame = std::make_unique<CMainFrame>(m_factory.Factory(), std::move(chooser));
+        m_frame = std::make_unique<CMainFrame>(testing_support::TestContext(), m_factory.Factory(), std::move(chooser));
         return *m_frame;
     }
     // The frame as start-up leaves it before the connect: panel shown, check mark set.

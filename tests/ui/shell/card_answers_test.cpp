@@ -1,6 +1,7 @@
 // Card answers split into data and status and explained: ISO 7816-4 status
 // words, and the DESFire-class card's status byte in both of its framings.
 #include "ui/shell/CardAnswers.h"
+#include "support/TestContext.h"
 
 #include "app/Settings.h"
 
@@ -68,12 +69,9 @@ TEST(CardAnswers, VerdictAndWordsOfTheStatus) {
         SCOPED_TRACE(std::string(c.command) + " " + c.answer);
         const Answer a = Split(Hex(c.command), Hex(c.answer), c.framing);
         EXPECT_EQ(VerdictOf(a), c.verdict);
-        g_nLanguage = 0;
-        EXPECT_EQ(StatusText(a), QString::fromUtf8(c.zh));
-        g_nLanguage = 1;
-        EXPECT_EQ(StatusText(a), QString::fromUtf8(c.en));
+        EXPECT_EQ(StatusText(a, 0), QString::fromUtf8(c.zh));
+        EXPECT_EQ(StatusText(a, 1), QString::fromUtf8(c.en));
     }
-    g_nLanguage = 0;
 }
 
 TEST(CardAnswers, GetResponseFetchesWhatA61xxAnnounces) {

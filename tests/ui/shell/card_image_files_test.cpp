@@ -3,6 +3,7 @@
 // column, offset, block and numbers of the error; in English it says what
 // the file layer's own English says, word for word.
 #include "ui/shell/CardImageFiles.h"
+#include "support/TestContext.h"
 
 #include "app/Settings.h"
 #include "cardfiles/ImageError.h"
@@ -16,8 +17,8 @@ using cardfiles::ImageProblem;
 
 class CardImageFilesTest : public ::testing::Test {
 protected:
-    ~CardImageFilesTest() override { g_nLanguage = m_saved; }
-    uint32_t m_saved = g_nLanguage;
+    ~CardImageFilesTest() override { testing_support::TestContext().SetLanguage(m_saved); }
+    uint32_t m_saved = testing_support::TestContext().Language();
 };
 
 ImageError Error(ImageProblem problem, std::size_t line = 0, std::size_t column = 0, std::size_t offset = 0,
@@ -77,15 +78,13 @@ const struct {
 };
 
 TEST_F(CardImageFilesTest, EveryRefusalReadsInChineseWithItsNumbers) {
-    g_nLanguage = 0;
     for (const auto &c : kErrors)
-        EXPECT_EQ(ImageErrorText(c.error).toStdString(), c.chinese) << static_cast<int>(c.error.problem);
+        EXPECT_EQ(ImageErrorText(0, c.error).toStdString(), c.chinese) << static_cast<int>(c.error.problem);
 }
 
 TEST_F(CardImageFilesTest, EveryRefusalReadsInEnglishAsTheFileLayerSaysIt) {
-    g_nLanguage = 1;
     for (const auto &c : kErrors)
-        EXPECT_EQ(ImageErrorText(c.error).toStdString(), cardfiles::englishText(c.error))
+        EXPECT_EQ(ImageErrorText(1, c.error).toStdString(), cardfiles::englishText(c.error))
             << static_cast<int>(c.error.problem);
 }
 
@@ -93,14 +92,13 @@ TEST_F(CardImageFilesTest, EveryRefusalReadsInEnglishAsTheFileLayerSaysIt) {
 // dialog adds every format at once and any file; the zones of a card with
 // several memories are named in front of their formats.
 TEST_F(CardImageFilesTest, TheFileDialogOffersTheFormatsOfTheCardByName) {
-    g_nLanguage = 1;
     using cardfiles::CardKind;
     using cardfiles::ImageFormat;
     const std::vector<ImageOffer> classic = {ImageOfferOf(
         "card", CardKind::Classic, {ImageFormat::Raw, ImageFormat::Eml, ImageFormat::Mct, ImageFormat::Json})};
     std::vector<std::string> save, load;
-    for (const ImageFileFilter &f : ImageFileFilters(classic, true)) save.push_back(f.text.toStdString());
-    for (const ImageFileFilter &f : ImageFileFilters(classic, false)) load.push_back(f.text.toStdString());
+    for (const ImageFileFilter &f : ImageFileFilters(1, classic, true)) save.push_back(f.text.toStdString());
+    for (const ImageFileFilter &f : ImageFileFilters(1, classic, false)) load.push_back(f.text.toStdString());
     EXPECT_EQ(save, (std::vector<std::string>{"Raw image (*.bin *.mfd *.dump)", "Emulator text (*.eml)",
                                               "Sector text (*.mct)", "JSON image (*.json)"}));
     ASSERT_FALSE(load.empty());
@@ -111,7 +109,7 @@ TEST_F(CardImageFilesTest, TheFileDialogOffersTheFormatsOfTheCardByName) {
     user.zone = MsgId::UserZone;
     ImageOffer config = ImageOfferOf("configuration-zone", CardKind::Raw, {ImageFormat::Raw});
     config.zone = MsgId::ConfigurationZone;
-    const std::vector<ImageFileFilter> zones = ImageFileFilters({user, config}, true);
+    const std::vector<ImageFileFilter> zones = ImageFileFilters(1, {user, config}, true);
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0].text.toStdString(), "User zone: Raw image (*.bin *.mfd *.dump)");
     EXPECT_EQ(zones[1].text.toStdString(), "Configuration zone: Raw image (*.bin *.mfd *.dump)");

@@ -1,9 +1,10 @@
 // The panel base: controls built from a template, found by id, events routed
 // by id, captions, radio groups, group frames and background.
 #include "ui/shell/CCardPanel.h"
+#include "support/TestContext.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CGroupFrame.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ protected:
 
 TEST(CardPanelTest, BuildsEveryAddressedControlWithItsKindAndLimit) {
     ProbePanel panel;
-    ASSERT_TRUE(panel.Create());
+    ASSERT_TRUE(panel.Create(testing_support::TestContext()));
     EXPECT_TRUE(panel.initialised);
     EXPECT_NE(panel.Item<QPushButton>(1010), nullptr);
     EXPECT_NE(panel.Item<QRadioButton>(1051), nullptr);
@@ -68,7 +69,7 @@ TEST(CardPanelTest, BuildsEveryAddressedControlWithItsKindAndLimit) {
 
 TEST(CardPanelTest, RoutesEventsByIdAndIgnoresDisabledButtons) {
     ProbePanel panel;
-    panel.Create();
+    panel.Create(testing_support::TestContext());
     panel.Click(1010);
     panel.Click(1011);
     panel.Click(1200);
@@ -87,7 +88,7 @@ TEST(CardPanelTest, RoutesEventsByIdAndIgnoresDisabledButtons) {
 
 TEST(CardPanelTest, RadiosAreExclusiveWithinTheirGroupOnly) {
     ProbePanel panel;
-    panel.Create();
+    panel.Create(testing_support::TestContext());
     panel.CheckDlgButton(1051, true);
     panel.CheckDlgButton(1064, true);
     panel.Click(1052);
@@ -101,18 +102,18 @@ TEST(CardPanelTest, RadiosAreExclusiveWithinTheirGroupOnly) {
 TEST(CardPanelTest, ACaptionRowGivesTheTextOfThePanelsLanguage) {
     static constexpr Caption kRead{1010, "读卡", "Read Sector"};
     ProbePanel panel;
-    panel.Create();
+    panel.Create(testing_support::TestContext());
     panel.ApplyCaption(kRead);
     EXPECT_EQ(panel.GetDlgItemText(1010), "读卡");
-    g_nLanguage = 1;
+    testing_support::TestContext().SetLanguage(1);
     panel.ApplyCaption(kRead);
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
     EXPECT_EQ(panel.GetDlgItemText(1010), "Read Sector");
 }
 
 TEST(CardPanelTest, GroupBoxBecomesADrawnFrame) {
     ProbePanel panel;
-    panel.Create();
+    panel.Create(testing_support::TestContext());
     panel.MakeGroupFrame(1110);
     ASSERT_EQ(panel.GroupFrames().size(), 1u);
     const CGroupFrame &frame = panel.GroupFrames()[0];

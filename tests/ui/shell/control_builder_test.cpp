@@ -3,6 +3,7 @@
 // a caption row gives its control the Chinese text, and a row that names no
 // control stops the template.
 #include "resources/templates/DialogTemplate.h"
+#include "support/TestContext.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
@@ -78,10 +79,10 @@ void ExpectEveryKind(const Holder &h) {
 }
 
 TEST(ControlBuilderTest, ADialogBuildsEveryKindAsAPanelDoes) {
-    TemplateDialog dlg(kEveryKind);
+    TemplateDialog dlg(kEveryKind, testing_support::TestContext());
     ExpectEveryKind(dlg);
     CCardPanel panel(&kEveryKind);
-    ASSERT_TRUE(panel.Create());
+    ASSERT_TRUE(panel.Create(testing_support::TestContext()));
     ExpectEveryKind(panel);
 }
 
@@ -106,8 +107,8 @@ const DialogTemplate kBroken{
 
 TEST(ControlBuilderTest, AnUnknownKindFailsLoudlyInPanelsAndDialogs) {
     CCardPanel panel(&kBroken);
-    EXPECT_THROW(panel.Create(), std::invalid_argument);
-    EXPECT_THROW(TemplateDialog dlg(kBroken), std::invalid_argument);
+    EXPECT_THROW(panel.Create(testing_support::TestContext()), std::invalid_argument);
+    EXPECT_THROW(TemplateDialog dlg(kBroken, testing_support::TestContext()), std::invalid_argument);
     QWidget parent;
     try {
         BuildControl(kBroken.controls[1], &parent);

@@ -2,13 +2,14 @@
 // captions in both languages, a double-clicked command handed to the owner
 // as the dialog closes, clearing the owner's history, and leaving by Exit.
 #include "ui/shell/T137_CosCommandIds.h"
+#include "support/TestContext.h"
 #include "support/RecordingHost.h"
 #include "support/ResultListClicks.h"
 #include "ui/shell/CCommandHistory.h"
 #include "ui/shell/CCosCommandDlg.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,17 +31,17 @@ QStringList Lines(const CResultList &list) {
 class CosCommandDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         for (const char *command : {"00A4040000", "0084000008", "80CA9F7F00"}) history.Add(command);
     }
-    void TearDown() override { g_nLanguage = 0; }
+    void TearDown() override { testing_support::TestContext().SetLanguage(0); }
 
     QWidget owner;
     CCommandHistory history;
 };
 
 TEST_F(CosCommandDlg, ListsTheHistoryOldestFirstInRowsOf18PixelsWithNothingSelected) {
-    CCosCommandDlg dlg(history, &owner);
+    CCosCommandDlg dlg(testing_support::TestContext(), history, &owner);
     dlg.show();
     CResultList &list = *dlg.List();
     EXPECT_EQ(Lines(list), QStringList({"00A4040000", "0084000008", "80CA9F7F00"}));
@@ -58,8 +59,8 @@ TEST_F(CosCommandDlg, CaptionsFollowTheLanguage) {
     const Case cases[] = {{0, "COS命令", "清除COS命令", "退出"}, {1, "COS Command", "Clear", "Exit"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
-        g_nLanguage = c.language;
-        CCosCommandDlg dlg(history, &owner);
+        testing_support::TestContext().SetLanguage(c.language);
+        CCosCommandDlg dlg(testing_support::TestContext(), history, &owner);
         EXPECT_EQ(dlg.windowTitle(), c.title);
         EXPECT_EQ(dlg.Item<QPushButton>(kClearHistory)->text(), c.clear);
         EXPECT_EQ(dlg.Item<QPushButton>(kExit)->text(), c.exit);
@@ -69,7 +70,7 @@ TEST_F(CosCommandDlg, CaptionsFollowTheLanguage) {
 TEST_F(CosCommandDlg, ADoubleClickedCommandGoesToTheOwnerAndClosesTheDialog) {
     for (int row : {0, 2}) {
         SCOPED_TRACE(row);
-        CCosCommandDlg dlg(history, &owner);
+        CCosCommandDlg dlg(testing_support::TestContext(), history, &owner);
         QStringList picked;
         QObject::connect(&dlg, &CCosCommandDlg::CommandPicked, [&](const QString &text) { picked << text; });
         dlg.show();
@@ -84,7 +85,7 @@ TEST_F(CosCommandDlg, ADoubleClickedCommandGoesToTheOwnerAndClosesTheDialog) {
 TEST_F(CosCommandDlg, ClearAsksFirstThenEmptiesTheOwnersHistoryAndTheListAndStaysOpen) {
     RecordingHost host;
     host.answers = {platform::IDCANCEL, platform::IDOK};
-    CCosCommandDlg dlg(history, &owner);
+    CCosCommandDlg dlg(testing_support::TestContext(), history, &owner);
     dlg.show();
     dlg.Click(kClearHistory);
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -106,7 +107,7 @@ TEST_F(CosCommandDlg, EnterPicksTheChosenCommandAndNeverClears) {
     for (int target : {kHistory, kClearHistory, kExit}) {
         for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
             SCOPED_TRACE(std::to_string(target) + " " + std::to_string(key));
-            CCosCommandDlg dlg(history, &owner);
+            CCosCommandDlg dlg(testing_support::TestContext(), history, &owner);
             QStringList picked;
             QObject::connect(&dlg, &CCosCommandDlg::CommandPicked, [&](const QString &text) { picked << text; });
             dlg.show();
@@ -127,7 +128,7 @@ TEST_F(CosCommandDlg, EnterPicksTheChosenCommandAndNeverClears) {
 }
 
 TEST_F(CosCommandDlg, ExitClosesWithoutPickingAnything) {
-    CCosCommandDlg dlg(history, &owner);
+    CCosCommandDlg dlg(testing_support::TestContext(), history, &owner);
     QStringList picked;
     QObject::connect(&dlg, &CCosCommandDlg::CommandPicked, [&](const QString &text) { picked << text; });
     dlg.show();

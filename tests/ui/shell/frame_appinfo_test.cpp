@@ -1,5 +1,6 @@
 // The application information file and the about box.
 #include "platform/Paths.h"
+#include "support/TestContext.h"
 #include "ui/shell/T100_AboutIds.h"
 #include "ui/shell/AppInfo.h"
 #include "ui/shell/CAboutDlg.h"
@@ -71,7 +72,7 @@ TEST_F(AppInfoTest, LongValueIsCutAt259Characters) {
 
 TEST_F(AppInfoTest, AboutBoxShowsTheInformationFile) {
     WriteInfo(kFullInfo);
-    CAboutDlg about;
+    CAboutDlg about(testing_support::TestContext());
     EXPECT_EQ(about.windowTitle(), "关于 Tolvane");
     EXPECT_EQ(LabelText(about, kVersion), "Tolvane 1.0 版");
     EXPECT_EQ(LabelText(about, kCompany), "Tolvane Team");
@@ -89,7 +90,7 @@ TEST_F(AppInfoTest, AboutBoxShowsTheInformationFile) {
 // The template's own texts never show: without the file every line is empty.
 TEST_F(AppInfoTest, AboutBoxWithOnlySoftwareNameIsEmpty) {
     WriteInfo("[AppInfo]\nSoftwareName=Tolvane\n");
-    CAboutDlg about;
+    CAboutDlg about(testing_support::TestContext());
     EXPECT_EQ(about.windowTitle(), "");
     for (int id : {kVersion, kCompany, kWebsite, kCopyright}) EXPECT_EQ(LabelText(about, id), "") << id;
 }

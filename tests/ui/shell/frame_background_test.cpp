@@ -1,6 +1,7 @@
 // The background pictures: loading from SL_Paper.rcc beside the executable
 // (with and without the file), tiling, and the background dialog.
 #include "app/Settings.h"
+#include "support/TestContext.h"
 #include "platform/Paths.h"
 #include "ui/settings/T153_BackgroundIds.h"
 #include "ui/settings/CBackgroundDlg.h"
@@ -106,7 +107,7 @@ TEST(TileBackground, NoPicturePaintsNothing) {
 }
 
 TEST_F(BackgroundTest, DialogListsThe32PicturesAndSelectsTheCurrentOne) {
-    CBackgroundDlg dlg(6);
+    CBackgroundDlg dlg(testing_support::TestContext(), 6);
     auto *list = dlg.Item<QListWidget>(CBackgroundDlg::kPictureList);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 32);
@@ -122,7 +123,7 @@ TEST_F(BackgroundTest, DialogListsThe32PicturesAndSelectsTheCurrentOne) {
 }
 
 TEST_F(BackgroundTest, DialogPreviewTilesTheSelectedPictureInsideTheFrame) {
-    CBackgroundDlg dlg(0);
+    CBackgroundDlg dlg(testing_support::TestContext(), 0);
     dlg.Item<QListWidget>(CBackgroundDlg::kPictureList)->setCurrentRow(12);
     EXPECT_EQ(dlg.SelectedIndex(), 12);
     dlg.show();
@@ -137,7 +138,7 @@ TEST_F(BackgroundTest, DialogPreviewTilesTheSelectedPictureInsideTheFrame) {
 
 TEST_F(BackgroundTest, DialogWithoutThePicturesStillLetsAnIndexBeChosen) {
     platform::SetExecutableDirForTesting(m_without.path());
-    CBackgroundDlg dlg(0);
+    CBackgroundDlg dlg(testing_support::TestContext(), 0);
     EXPECT_TRUE(dlg.Preview().isNull());
     dlg.Item<QListWidget>(CBackgroundDlg::kPictureList)->setCurrentRow(20);
     EXPECT_EQ(dlg.SelectedIndex(), 20);
@@ -152,7 +153,7 @@ TEST_F(BackgroundTest, ChooseGivesTheIndexOnOkAndNothingOnCancel) {
             dlg->Item<QListWidget>(CBackgroundDlg::kPictureList)->setCurrentRow(17);
             dlg->Item<QPushButton>(button)->click();
         });
-        const std::optional<int> chosen = CBackgroundDlg::Choose(nullptr, 3);
+        const std::optional<int> chosen = CBackgroundDlg::Choose(testing_support::TestContext(), nullptr, 3);
         EXPECT_EQ(chosen, button == 1 ? std::optional<int>(17) : std::nullopt) << button;
     }
 }

@@ -2,6 +2,7 @@
 // panel's captions and the messages switch at once, and the choice is a
 // setting that survives a restart.
 #include "FrameFixture.h"
+#include "support/TestContext.h"
 
 #include "app/CTolvaneApp.h"
 #include "app/ReaderDriver.h"
@@ -70,7 +71,7 @@ protected:
 
     // A frame on the program's own panels, showing the stored card type.
     CMainFrame &RealFrame() {
-        m_frame = std::make_unique<CMainFrame>(&CreatePanelForCode);
+        m_frame = std::make_unique<CMainFrame>(testing_support::TestContext(), &CreatePanelForCode);
         m_frame->ShowCardTypeAtStartup();
         return *m_frame;
     }
@@ -207,7 +208,9 @@ TEST_F(LanguageTest, TheChoiceSurvivesARestart) {
         CTolvaneApp app;
         const CTolvaneApp::UiSteps steps{
             [&] {
-                m_frame = std::make_unique<CMainFrame>(&CreatePanelForCode);
+                // As the program does: the context speaks the language just read.
+                testing_support::TestContext().SetLanguage(TheSettings().Language);
+                m_frame = std::make_unique<CMainFrame>(testing_support::TestContext(), &CreatePanelForCode);
                 return true;
             },
             [] {},
@@ -219,12 +222,12 @@ TEST_F(LanguageTest, TheChoiceSurvivesARestart) {
         EXPECT_EQ(app.ExitInstance(), 0);
     };
     run([](CMainFrame &frame) {
-        EXPECT_EQ(g_nLanguage, 0u) << "Chinese on a first run";
+        EXPECT_EQ(testing_support::TestContext().Language(), 0u) << "Chinese on a first run";
         frame.FindCommand(menucmd::kLanguage)->trigger();
     });
     TheSettings() = Settings{}; // nothing carries over in memory
     run([&](CMainFrame &frame) {
-        EXPECT_EQ(g_nLanguage, 1u);
+        EXPECT_EQ(testing_support::TestContext().Language(), 1u);
         ExpectLooks(frame, kEnglish);
     });
 }

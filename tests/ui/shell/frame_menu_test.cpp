@@ -1,6 +1,7 @@
 // Menus 128 and 129, the card menu built from the catalog, check marks, the
 // enabling of Connect and Disconnect, the title, and card selection.
 #include "FrameFixture.h"
+#include "support/TestContext.h"
 
 #include "ui/shell/CProcessView.h"
 #include "ui/shell/CStatusPanelBar.h"
@@ -120,7 +121,7 @@ TEST_F(FrameTest, MenuOffersEveryPanel) {
 // menu command away, in either language.
 TEST_F(FrameTest, EveryCardTypeIsChosenFromTheMenuInBothLanguages) {
     for (int language : {0, 1}) {
-        g_nLanguage = language;
+        testing_support::TestContext().SetLanguage(language);
         CMainFrame &frame = StartedFrame();
         for (const CardType &row : CardCatalog()) {
             const int code = row.code;
@@ -134,7 +135,7 @@ TEST_F(FrameTest, EveryCardTypeIsChosenFromTheMenuInBothLanguages) {
             EXPECT_EQ(CheckedCommands(frame.menuBar()), std::vector<int>{CommandOfCardCode(code)}) << code;
         }
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 TEST_F(FrameTest, CheckMarkFollowsTheCardType) {

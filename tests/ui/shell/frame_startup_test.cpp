@@ -1,6 +1,7 @@
 // The start-up connect, Connect and Disconnect, closing, the splitter, the
 // status panel bar, and the Help and Background commands.
 #include "FrameFixture.h"
+#include "support/TestContext.h"
 
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CConnectSplash.h"
@@ -173,10 +174,10 @@ TEST_F(FrameTest, StatusBarShowsPortBaudAndCardTypeInRedBesideBlackLabels) {
     }
     EXPECT_EQ(bar->Control(1999), nullptr);
 
-    ReportStatusText("读卡操作成功");
+    testing_support::TestContext().ReportStatusText("读卡操作成功");
     EXPECT_EQ(bar->ValueText(1183), "读卡操作成功");
-    ShellSink()->SetPortText(7);
-    ShellSink()->SetBaudText(9600);
+    testing_support::TestContext().Sink()->SetPortText(7);
+    testing_support::TestContext().Sink()->SetBaudText(9600);
     EXPECT_EQ(bar->ValueText(1180), "COM7");
     EXPECT_EQ(bar->ValueText(1181), "9600");
 }
@@ -218,10 +219,10 @@ TEST_F(FrameTest, StatusBarDrawsAGreyAndWhiteLineAlongItsTop) {
 
 TEST_F(FrameTest, LogCallsOfTheReportersReachTheLogPane) {
     CMainFrame &frame = MakeFrame();
-    AddLogLine("rf_request", 0);
-    AddLogLine("rf_anticoll", 0x14);
+    testing_support::TestContext().AddLogLine("rf_request", 0);
+    testing_support::TestContext().AddLogLine("rf_anticoll", 0x14);
     EXPECT_EQ(frame.LogView()->LineCount(), 2);
-    ClearLog();
+    testing_support::TestContext().ClearLog();
     EXPECT_EQ(frame.LogView()->LineCount(), 0);
 }
 
@@ -235,7 +236,7 @@ TEST_F(FrameTest, HelpOpensTheHelpPageBesideTheExecutable) {
 TEST_F(FrameTest, BackgroundCommandStoresTheChosenIndexOnlyOnOk) {
     std::optional<int> answer;
     int offered = -1;
-    CMainFrame &frame = MakeFrame([&](QWidget *, int current) {
+    CMainFrame &frame = MakeFrame([&](CShellContext &, QWidget *, int current) {
         offered = current;
         return answer;
     });
@@ -274,11 +275,11 @@ TEST_F(FrameTest, AFailedConnectShowsThePortTriedAndWhyItFailed) {
     frame.FindCommand(menucmd::kConnect)->trigger();
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kPortValue), "COM3");
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kBaudValue), "115200");
-    g_nLanguage = 1;
+    testing_support::TestContext().SetLanguage(1);
     frame.FindCommand(menucmd::kConnect)->trigger();
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue),
               "Error: Failed to open the port: c (another program holds the port: close it or choose another port)");
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 
@@ -322,7 +323,7 @@ TEST_F(FrameTest, APcscReaderInUseIsNamedWhereThePortIs) {
     EXPECT_TRUE(bar->Control(CStatusPanelBar::kBaudValue)->isHidden());
 
     frame.FindCommand(menucmd::kLanguage)->trigger();
-    ASSERT_EQ(g_nLanguage, 1u);
+    ASSERT_EQ(testing_support::TestContext().Language(), 1u);
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(1227), QStringLiteral("Reader:"));
     EXPECT_EQ(frame.StatusPanelBar()->ValueText(CStatusPanelBar::kPortValue), reader);
 
@@ -334,5 +335,5 @@ TEST_F(FrameTest, APcscReaderInUseIsNamedWhereThePortIs) {
     EXPECT_EQ(bar->ValueText(CStatusPanelBar::kPortValue), "COM3");
     EXPECT_FALSE(bar->Control(1228)->isHidden());
     EXPECT_EQ(bar->ValueText(CStatusPanelBar::kBaudValue), "115200");
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }

@@ -17,7 +17,7 @@ protected:
 
     // A view the size of a pane in a window of the given width.
     CTolvaneView &MakeView(int width = 1000, int height = 400) {
-        m_view = std::make_unique<CTolvaneView>(m_factory.Factory());
+        m_view = std::make_unique<CTolvaneView>(testing_support::TestContext(), m_factory.Factory());
         m_view->resize(width, height);
         m_view->show();
         QApplication::processEvents();

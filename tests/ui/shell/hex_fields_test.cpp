@@ -176,6 +176,7 @@ TEST(HexEdit, PastedNonHexIsRefusedWithAMessageAndTheFieldKeepsItsText) {
         host.clear();
         QApplication::clipboard()->setText(QString::fromLatin1(pasted));
         CHexEdit edit;
+        edit.SetContext(&testing_support::TestContext());
         edit.setText("1234");
         edit.setCursorPosition(2);
         CtrlPress(edit, Qt::Key_V);
@@ -192,6 +193,7 @@ TEST(HexEdit, PastedNonHexIsRefusedWithAMessageAndTheFieldKeepsItsText) {
 TEST(HexEdit, PasteRespectsTheByteLimitAndReplacesTheSelection) {
     testing_support::RecordingHost host;
     CHexEdit edit;
+    edit.SetContext(&testing_support::TestContext());
     edit.SetByteLimit(4);
     edit.setText("AABB");
     QApplication::clipboard()->setText("11 22 33");

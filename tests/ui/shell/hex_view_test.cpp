@@ -371,6 +371,7 @@ TEST(HexView, PasteOfNonHexOrBeyondThePageIsRefusedWhole) {
         SCOPED_TRACE(c.pasted);
         host.clear();
         CHexView view;
+        view.SetContext(&testing_support::TestContext());
         view.SetGeometry(2, 4);
         view.LoadBytes(Counting(16));
         PutCaret(view, c.caret);

@@ -1,5 +1,6 @@
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "support/TestContext.h"
+#include "ui/shell/ShellContext.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace {
 
 class MessageTable : public ::testing::Test {
 protected:
-    ~MessageTable() override { g_nLanguage = m_saved; }
-    int m_saved = g_nLanguage;
+    ~MessageTable() override { testing_support::TestContext().SetLanguage(m_saved); }
+    int m_saved = testing_support::TestContext().Language();
 };
 
 TEST_F(MessageTable, EveryEntryExistsInBothLanguagesAndNothingOutside) {
@@ -68,9 +69,9 @@ TEST_F(MessageTable, EnglishTextsTellApartWhatTheChineseTellApart) {
 }
 
 TEST_F(MessageTable, MsgFollowsTheLanguage) {
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
     EXPECT_EQ(Msg(5), QString::fromUtf8("端口未打开"));
-    g_nLanguage = 1;
+    testing_support::TestContext().SetLanguage(1);
     EXPECT_EQ(Msg(5), "Port is not open");
     EXPECT_EQ(Msg(kMessageCount), "");
 }
@@ -91,7 +92,7 @@ TEST_F(MessageTable, FormattedEntries) {
         {1, 3, 9, "Operation successful"}, // no format: the text as it is
     };
     for (const auto &c : cases) {
-        g_nLanguage = c.lang;
+        testing_support::TestContext().SetLanguage(c.lang);
         EXPECT_EQ(MsgF(c.n, c.value), QString::fromUtf8(c.text)) << c.lang << " M" << c.n << " " << c.value;
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/shell/CLogSurface.h"
+#include "support/TestContext.h"
 #include "ui/shell/CProcessView.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -27,14 +28,14 @@ int CountColour(const QImage &image, const QRect &area, QRgb colour) {
 class ProcessView : public ::testing::Test {
 protected:
     ProcessView() {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         m_view.resize(640, 300);
         m_view.show();
     }
     int ClientWidth() const { return m_view.viewport()->width(); }
     int ClientHeight() const { return m_view.viewport()->height(); }
 
-    CProcessView m_view;
+    CProcessView m_view{testing_support::TestContext()};
 };
 
 TEST_F(ProcessView, ScrollHeightIs100UpToFourLinesThen22PerLinePlus24) {
@@ -163,13 +164,13 @@ TEST_F(ProcessView, SurfaceBuiltLineByLineEqualsOneDrawnAtOnce) {
     }
     const QImage surface = m_view.Surface();
     EXPECT_EQ(surface.height(), std::max(30 * 22 + 24, ClientHeight()));
-    EXPECT_TRUE(surface == CProcessView::RenderSurface(ClientWidth(), surface.height(), lines));
+    EXPECT_TRUE(surface == m_view.RenderSurface(ClientWidth(), surface.height(), lines));
 
     m_view.resize(500, 260); // a resize between calls: the next line redraws at the new width
     lines.push_back({"rf_halt", 1});
     m_view.AddLogLine("rf_halt", 1);
     EXPECT_EQ(m_view.Surface().width(), ClientWidth());
-    EXPECT_TRUE(m_view.Surface() == CProcessView::RenderSurface(ClientWidth(), m_view.Surface().height(), lines));
+    EXPECT_TRUE(m_view.Surface() == m_view.RenderSurface(ClientWidth(), m_view.Surface().height(), lines));
 }
 
 TEST_F(ProcessView, PaintsTheSurfaceShiftedByTheScrollPosition) {

@@ -56,7 +56,7 @@ protected:
 // ---------------------------------------------------------------- policy
 
 TEST_F(ReaderOpTest, TheCallReachesTheEntryWithItsArgumentsAndIsLoggedUnderItsName) {
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     EXPECT_TRUE(op.call<&CReaderDriver::rf_beep>(kDev, static_cast<unsigned char>(7)));
     EXPECT_EQ(drv.names(), Names{"rf_beep"});
     EXPECT_EQ(drv.calls[0].args, (Args{0, 7}));
@@ -81,7 +81,7 @@ class PolicyTest : public ReaderOpTest, public ::testing::WithParamInterface<Pol
 TEST_P(PolicyTest, LogsAndReportsAsThePolicySays) {
     const PolicyCase c = GetParam();
     drv.setStatus("rf_halt", c.status);
-    DeviceOp op; // starts with a blank hint
+    DeviceOp op(testing_support::TestContext()); // starts with a blank hint
     sink.hint = "untouched";
     EXPECT_EQ(op.call<&CReaderDriver::rf_halt>(c.log, kDev), c.result);
     if (c.listed) {
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(AllPolicies, PolicyTest,
 
 TEST_F(ReaderOpTest, AFailureReportedUnderAnotherNameIsStillLoggedUnderTheEntrysName) {
     drv.setStatus("rf_M1_read", 5);
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     unsigned char data[256] = {}, length = 0;
     EXPECT_FALSE(op.callReportedAs<&CReaderDriver::rf_M1_read>("page group 2", kDev, 8, data, &length));
     EXPECT_EQ(sink.logNames(), QStringList{"rf_M1_read"});
@@ -120,7 +120,7 @@ TEST_F(ReaderOpTest, AFailureReportedUnderAnotherNameIsStillLoggedUnderTheEntrys
 }
 
 TEST_F(ReaderOpTest, AWrongLengthIsReportedAsAFailedCallWithStatusZero) {
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     op.failWrongLength("rf_atqb");
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(MsgId::FunctionLabel) + "rf_atqb");
     EXPECT_EQ(host.beeps.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(ReaderOpTest, FieldResetSwitchesOffChoosesTheProtocolSwitchesOnAndWaitsAs
     for (const FieldCase &c : cases) {
         drv.clearCalls();
         host.clear();
-        DeviceOp op;
+        DeviceOp op(testing_support::TestContext());
         EXPECT_TRUE(reader::ResetField(op, c.protocol, c.waits));
         EXPECT_EQ(drv.names(), (Names{"rf_antenna_sta", "rf_init_type", "rf_antenna_sta"}));
         EXPECT_EQ(drv.calls[0].args, (Args{0, 0}));
@@ -155,7 +155,7 @@ TEST_F(ReaderOpTest, FieldResetSwitchesOffChoosesTheProtocolSwitchesOnAndWaitsAs
 
 TEST_F(ReaderOpTest, FieldResetStopsAtTheFirstFailureWithoutWaitingFurther) {
     drv.setStatus("rf_init_type", 1);
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     EXPECT_FALSE(reader::ResetField(op, reader::Protocol::Iso14443A));
     EXPECT_EQ(drv.names(), (Names{"rf_antenna_sta", "rf_init_type"}));
     EXPECT_EQ(host.sleeps, std::vector<unsigned>{20});
@@ -167,7 +167,7 @@ TEST_F(ReaderOpTest, RequestAndSelectGivesTheFourByteSerial) {
         *len = 4;
         return 0;
     });
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     const auto serial = reader::RequestAndSelect(op, reader::Request::Idle);
     ASSERT_TRUE(serial.has_value());
     EXPECT_EQ(*serial, QByteArray("\x11\x22\x33\x44", 4));
@@ -182,7 +182,7 @@ TEST_F(ReaderOpTest, ASerialOfAnotherLengthFailsBeforeSelect) {
         *len = 7;
         return 0;
     });
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     EXPECT_FALSE(reader::RequestAndSelect(op, reader::Request::All).has_value());
     EXPECT_EQ(drv.names(), (Names{"rf_request", "rf_anticoll"}));
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(MsgId::FunctionLabel) + "rf_anticoll");
@@ -198,12 +198,12 @@ TEST_F(ReaderOpTest, AttemptStopsAtTheFirstSuccess) {
 }
 
 TEST_F(ReaderOpTest, HaltOperationChecksThePortThenHalts) {
-    reader::RunHaltOperation();
+    reader::RunHaltOperation(testing_support::TestContext());
     EXPECT_EQ(drv.names(), Names{"rf_halt"});
     EXPECT_EQ(sink.hint, Msg(MsgId::Ok));
     drv.clearCalls();
     testing_support::SetPortOpen(false);
-    reader::RunHaltOperation();
+    reader::RunHaltOperation(testing_support::TestContext());
     EXPECT_TRUE(drv.calls.empty());
     EXPECT_EQ(sink.hint, "Error: " + Msg(MsgId::PortNotOpen));
 }
@@ -216,7 +216,7 @@ TEST_F(ReaderOpTest, TypeBActivationResetsTheFieldForTypeBThenAsksForTheAnswerTo
         *len = 12;
         return 0;
     });
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     const auto answer = reader::ActivateTypeB(op, reader::kUsualFieldWaits, 12);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->size(), 12);
@@ -232,7 +232,7 @@ TEST_F(ReaderOpTest, AnAnswerToRequestOfTheWrongLengthFailsWithStatusZero) {
         *len = 11;
         return 0;
     });
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     EXPECT_FALSE(reader::RequestTypeB(op, 12).has_value());
     EXPECT_EQ(sink.hint, "Error: 0" + Msg(MsgId::FunctionLabel) + "rf_atqb");
     drv.clearCalls();
@@ -245,7 +245,7 @@ TEST_F(ReaderOpTest, InventoryChoosesIso15693AndCutsTheAnswerIntoUids) {
         *len = 22;
         return 0;
     });
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     ASSERT_TRUE(reader::ChooseIso15693(op));
     std::vector<QByteArray> uids;
     ASSERT_TRUE(reader::Inventory(op, uids));
@@ -258,7 +258,7 @@ TEST_F(ReaderOpTest, InventoryChoosesIso15693AndCutsTheAnswerIntoUids) {
 
 TEST_F(ReaderOpTest, AFailedInventoryLeavesTheUidsAlone) {
     drv.setStatus("ISO15693_Inventorys", 0x34); // a status without words
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     std::vector<QByteArray> uids{QByteArray("kept")};
     EXPECT_FALSE(reader::Inventory(op, uids));
     EXPECT_EQ(uids.size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(ReaderOpTest, ContactResetPowersTheSlotThenGivesTheAnswerToReset) {
         *len = 4;
         return 0;
     });
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     const auto atr = reader::ResetContactCard(op);
     ASSERT_TRUE(atr.has_value());
     EXPECT_EQ(*atr, QByteArray("\x3b\x02\x14\x50", 4));
@@ -281,7 +281,7 @@ TEST_F(ReaderOpTest, ContactResetPowersTheSlotThenGivesTheAnswerToReset) {
 
 TEST_F(ReaderOpTest, NoSlotPowerNoReset) {
     drv.setStatus("OpenCard", 1);
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     EXPECT_FALSE(reader::ResetContactCard(op).has_value());
     EXPECT_EQ(drv.names(), Names{"OpenCard"});
     EXPECT_EQ(sink.hint, "Error: 1 (" + Msg(MsgId::StatusPortClosed) + ")" + Msg(MsgId::FunctionLabel) + "OpenCard");

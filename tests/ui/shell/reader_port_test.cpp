@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ReaderPortTest, OpenCallsTheDriverTellsTheShellAndSignalsOnce) {
     Listen();
-    EXPECT_EQ(port.Open(4, 38400), 0);
+    EXPECT_EQ(port.Open(&sink, 4, 38400), 0);
     EXPECT_TRUE(port.IsOpen());
     ASSERT_EQ(drv.names(), Names{"rf_init_com"});
     EXPECT_EQ(drv.calls[0].args, (Args{4, 38400}));
@@ -46,7 +46,7 @@ TEST_F(ReaderPortTest, OpenCallsTheDriverTellsTheShellAndSignalsOnce) {
 TEST_F(ReaderPortTest, AFailedOpenClosesTheDriverPortAndStaysClosedWithoutSignalNamingThePortTried) {
     drv.setStatus("rf_init_com", 0x83);
     Listen();
-    EXPECT_EQ(port.Open(2, 19200), 0x83);
+    EXPECT_EQ(port.Open(&sink, 2, 19200), 0x83);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(drv.names(), (Names{"rf_init_com", "rf_close_com"}));
     EXPECT_TRUE(states.empty());
@@ -55,21 +55,21 @@ TEST_F(ReaderPortTest, AFailedOpenClosesTheDriverPortAndStaysClosedWithoutSignal
 }
 
 TEST_F(ReaderPortTest, AFailedReopenLeavesThePortClosedAndSaysSo) {
-    ASSERT_EQ(port.Open(1, 19200), 0);
+    ASSERT_EQ(port.Open(&sink, 1, 19200), 0);
     drv.clearCalls();
     drv.setStatus("rf_init_com", 1);
     Listen();
-    EXPECT_EQ(port.Open(2, 19200), 1);
+    EXPECT_EQ(port.Open(&sink, 2, 19200), 1);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(drv.names(), (Names{"rf_close_com", "rf_init_com", "rf_close_com"}));
     EXPECT_EQ(states, std::vector<bool>{false});
 }
 
 TEST_F(ReaderPortTest, OpeningAnOpenPortClosesItFirst) {
-    ASSERT_EQ(port.Open(1, 19200), 0);
+    ASSERT_EQ(port.Open(&sink, 1, 19200), 0);
     drv.clearCalls();
     Listen();
-    EXPECT_EQ(port.Open(2, 9600), 0);
+    EXPECT_EQ(port.Open(&sink, 2, 9600), 0);
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(drv.names(), (Names{"rf_close_com", "rf_init_com"}));
     EXPECT_EQ(states, (std::vector<bool>{false, true}));
@@ -77,7 +77,7 @@ TEST_F(ReaderPortTest, OpeningAnOpenPortClosesItFirst) {
 }
 
 TEST_F(ReaderPortTest, CloseCallsTheDriverOnceAndASecondCloseDoesNothing) {
-    ASSERT_EQ(port.Open(1, 19200), 0);
+    ASSERT_EQ(port.Open(&sink, 1, 19200), 0);
     drv.clearCalls();
     Listen();
     port.Close();

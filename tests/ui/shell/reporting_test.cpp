@@ -5,7 +5,7 @@
 #include "support/ScriptedDriver.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST_P(ReportCallResultTest, ShowsStatusAndNameAndBeepsOnFailure) {
     RecordingHost host;
     RecordingSink sink;
     const CallResultCase &c = GetParam();
-    ReportCallResult(c.status, c.name);
+    testing_support::TestContext().ReportCallResult(c.status, c.name);
     EXPECT_EQ(sink.hint, QString::fromUtf8(c.hint));
     EXPECT_EQ(host.beeps.size(), c.beeps ? 1u : 0u);
     if (c.beeps) {
@@ -48,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportingTest, EnglishColumnChangesOnlyTheTableTexts) {
     RecordingHost host;
     RecordingSink sink;
-    g_nLanguage = 1;
-    ReportCallResult(0x34, "rf_request");
+    testing_support::TestContext().SetLanguage(1);
+    testing_support::TestContext().ReportCallResult(0x34, "rf_request");
     const QString english = sink.hint;
-    ReportErrorText(Msg(5));
+    testing_support::TestContext().ReportErrorText(Msg(5));
     const QString portClosed = sink.hint;
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
     EXPECT_EQ(english, "Error: 34 ,function: rf_request");
     EXPECT_EQ(portClosed, "Error: Port is not open");
 }
@@ -61,10 +61,10 @@ TEST(ReportingTest, EnglishColumnChangesOnlyTheTableTexts) {
 TEST(ReportingTest, ErrorTextBeepsStatusTextDoesNot) {
     RecordingHost host;
     RecordingSink sink;
-    ReportStatusText("读卡操作成功");
+    testing_support::TestContext().ReportStatusText("读卡操作成功");
     EXPECT_EQ(sink.hint, "读卡操作成功");
     EXPECT_TRUE(host.beeps.empty());
-    ReportErrorText("端口未打开");
+    testing_support::TestContext().ReportErrorText("端口未打开");
     EXPECT_EQ(sink.hint, "Error: 端口未打开");
     EXPECT_EQ(host.beeps.size(), 1u);
 }
@@ -74,7 +74,7 @@ TEST(DeviceOpTest, ClosedPortRefusesWithM5AndLeavesTheLogEmpty) {
     RecordingSink sink;
     sink.AddLogLine("left over", 0);
     testing_support::SetPortOpen(false);
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     EXPECT_FALSE(op.started());
     EXPECT_TRUE(sink.log.empty());
     EXPECT_EQ(sink.hint, "Error: 端口未打开");
@@ -87,7 +87,7 @@ TEST(DeviceOpTest, LogsEveryCallAndReportsTheFirstFailure) {
     ScriptedDriver drv;
     drv.setStatus("rf_anticoll", 3);
     testing_support::SetPortOpen(true);
-    DeviceOp op;
+    DeviceOp op(testing_support::TestContext());
     ASSERT_TRUE(op.started());
     uint16_t atq = 0;
     unsigned char serial[256] = {}, length = 0;
@@ -104,7 +104,7 @@ TEST(DeviceOpTest, UnloggedFailureIsReportedButNotListed) {
     RecordingSink sink;
     ScriptedDriver drv;
     drv.setStatus("rf_M1_write", 9);
-    DeviceOp op(DeviceOp::NoPortCheck);
+    DeviceOp op(testing_support::TestContext(), DeviceOp::NoPortCheck);
     ASSERT_TRUE(op.started());
     const unsigned char block[16] = {};
     EXPECT_FALSE(op.call<&CReaderDriver::rf_M1_write>(CallLog::OnSuccess, kDev, 4, block));
@@ -120,10 +120,10 @@ TEST(DeviceOpTest, SecondOperationClearsTheFirstOnesLines) {
     ScriptedDriver drv;
     testing_support::SetPortOpen(true);
     {
-        DeviceOp first;
+        DeviceOp first(testing_support::TestContext());
         first.call<&CReaderDriver::rf_halt>(kDev);
     }
-    DeviceOp second;
+    DeviceOp second(testing_support::TestContext());
     EXPECT_TRUE(sink.log.empty());
     uint16_t atq = 0;
     second.call<&CReaderDriver::rf_request>(kDev, 0x52, &atq);
@@ -157,11 +157,11 @@ TEST(ReportingTest, StatusesTheReaderDefinesAreShownInWordsAfterTheCode) {
         {1, 0x104, "Error: 104 ,function: rf_request"},
     };
     for (const Case &c : cases) {
-        g_nLanguage = c.language;
-        ReportCallResult(c.status, "rf_request");
+        testing_support::TestContext().SetLanguage(c.language);
+        testing_support::TestContext().ReportCallResult(c.status, "rf_request");
         EXPECT_EQ(sink.hint, QString::fromUtf8(c.hint));
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
     for (int status = 1; status <= 0x15; ++status) EXPECT_FALSE(StatusWords(status).isEmpty()) << status;
 }
 
@@ -176,7 +176,7 @@ TEST(DeviceOpTest, StartsWithABlankHintAndEndsWithAFailureNeverALeftOverSuccess)
     drv.setStatus("rf_halt", 7);
     sink.hint = Msg(MsgId::ReadDone);
     {
-        DeviceOp op;
+        DeviceOp op(testing_support::TestContext());
         EXPECT_EQ(sink.hint, "");
         EXPECT_FALSE(op.call<&CReaderDriver::rf_halt>(CallLog::LogOnly, kDev));
         EXPECT_EQ(sink.hint, "") << "not yet: the operation may go on";
@@ -184,15 +184,15 @@ TEST(DeviceOpTest, StartsWithABlankHintAndEndsWithAFailureNeverALeftOverSuccess)
     EXPECT_EQ(sink.hint, "Error: 7 (" + Msg(MsgId::StatusAuthFailed) + ")" + Msg(MsgId::FunctionLabel) +
                              "rf_halt");
     {
-        DeviceOp op;
+        DeviceOp op(testing_support::TestContext());
         op.call<&CReaderDriver::rf_halt>(CallLog::LogOnly, kDev);
         op.succeed(MsgId::ReadDone); // the panel went on and succeeded after all
     }
     EXPECT_EQ(sink.hint, Msg(MsgId::ReadDone));
     {
-        DeviceOp op;
+        DeviceOp op(testing_support::TestContext());
         op.call<&CReaderDriver::rf_halt>(CallLog::LogOnly, kDev);
-        ReportRefusedInput(nullptr, Msg(MsgId::KeyLength));
+        testing_support::TestContext().ReportRefusedInput(nullptr, Msg(MsgId::KeyLength));
     }
     EXPECT_EQ(sink.hint, "Error: " + Msg(MsgId::KeyLength)) << "the later outcome stands";
     testing_support::SetPortOpen(false);

@@ -11,7 +11,7 @@
 #include "ui/shell/PartialWrite.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/WholeBytes.h"
 
 #include <QLineEdit>
@@ -101,7 +101,7 @@ void CAt1608Dlg::OnCommand(int id) {
 }
 
 void CAt1608Dlg::OnReset() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!reader::PowerContactCard(op)) return;
     unsigned char answer[reader::kAnswerBufferSize] = {};
@@ -112,7 +112,7 @@ void CAt1608Dlg::OnReset() {
 
 void CAt1608Dlg::OnReadFuse() {
     SetDlgItemText(kFuse, QString());
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     unsigned char fuse = 0;
     if (!op.call<&CReaderDriver::AT1608_ReadFuse1>(kDev, &fuse)) return;
@@ -123,7 +123,7 @@ void CAt1608Dlg::OnReadFuse() {
 // Blowing the fuse cannot be undone, so the operator confirms it first. The
 // card refuses it until the secure code has been verified: the hint says so.
 void CAt1608Dlg::OnBlowFuse() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!ConfirmPermanent(this, Msg(MsgId::FuseQuestion))) return;
     if (!op.call<&CReaderDriver::AT1608_WriteFuse1>(CallLog::LogOnly, kDev)) {
@@ -135,7 +135,7 @@ void CAt1608Dlg::OnBlowFuse() {
 
 // A half-typed code or Gc is refused before anything is sent: each wrong
 // attempt at the card costs one of its eight tries.
-std::optional<QByteArray> CAt1608Dlg::FieldBytes(int id, int n, int message) {
+std::optional<QByteArray> CAt1608Dlg::FieldBytes(int id, int n, MsgId message) {
     const std::optional<QByteArray> bytes = WholeFieldBytes(this, Hex(id));
     if (!bytes) return std::nullopt;
     if (bytes->size() >= n) return bytes->left(n);
@@ -148,11 +148,11 @@ std::optional<QByteArray> CAt1608Dlg::FieldBytes(int id, int n, int message) {
 // host checks the card: the same cipher output gives the cryptogram a
 // genuine card writes in place of Ci, which is read back.
 void CAt1608Dlg::OnAuthenticate() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
-    const auto gc = FieldBytes(kGc, kBlockBytes, static_cast<int>(MsgId::Gc8Bytes));
+    const auto gc = FieldBytes(kGc, kBlockBytes, MsgId::Gc8Bytes);
     if (!gc) return;
-    const auto q0 = FieldBytes(kQ0, kBlockBytes, static_cast<int>(MsgId::Q08Bytes));
+    const auto q0 = FieldBytes(kQ0, kBlockBytes, MsgId::Q08Bytes);
     if (!q0) return;
     const std::optional<QByteArray> ci = ReadCryptogram(op);
     if (!ci) return;
@@ -182,7 +182,7 @@ bool CAt1608Dlg::CardHoldsNextCryptogram(DeviceOp &op, const QByteArray &expecte
 }
 
 bool CAt1608Dlg::VerifyPassword(DeviceOp &op, int passwordField, int set) {
-    const auto password = FieldBytes(passwordField, kPasswordBytes, static_cast<int>(MsgId::ConfigKey3Bytes));
+    const auto password = FieldBytes(passwordField, kPasswordBytes, MsgId::ConfigKey3Bytes);
     if (!password) return false;
     return op.call<&CReaderDriver::AT1608_VerifyPassword>(kDev, static_cast<unsigned char>(set), Data(*password));
 }
@@ -191,7 +191,7 @@ bool CAt1608Dlg::VerifyPassword(DeviceOp &op, int passwordField, int set) {
 // When a block failed, the operation ends with that failure's report, not
 // with success.
 void CAt1608Dlg::OnReadConfig() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!VerifyPassword(op, kSecureCode, kSecureCodeSet)) return;
     CCardMemory image(kConfigZoneSize);
@@ -240,14 +240,14 @@ void CAt1608Dlg::ReportUnwritten(int first, int stoppedAt, int last) {
 }
 
 void CAt1608Dlg::OnWriteConfig() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!VerifyPassword(op, kSecureCode, kSecureCodeSet)) return;
     if (WriteEdited(op, m_config, kConfigZone, kMaxConfigWrite)) op.succeed(MsgId::Ok);
 }
 
 void CAt1608Dlg::OnReadUser() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!VerifyPassword(op, kPassword, SelectedData(kPasswordSetList))) return;
     unsigned char zone[kUserZoneSize] = {};
@@ -261,7 +261,7 @@ void CAt1608Dlg::OnReadUser() {
 }
 
 void CAt1608Dlg::OnWriteUser() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!VerifyPassword(op, kPassword, SelectedData(kPasswordSetList))) return;
     if (WriteEdited(op, m_user, SelectedData(kZoneList), kUserZoneSize)) op.succeed(MsgId::Ok);

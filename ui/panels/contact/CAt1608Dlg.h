@@ -56,7 +56,7 @@ private:
     void OnReadUser();
     void OnWriteUser();
     // The bytes of a hex field when it holds at least n, else the error box.
-    std::optional<QByteArray> FieldBytes(int id, int n, int message);
+    std::optional<QByteArray> FieldBytes(int id, int n, MsgId message);
     // The password check and AT1608_VerifyPassword of set; false when either fails.
     bool VerifyPassword(DeviceOp &op, int passwordField, int set);
     // The card's cryptogram Ci, from the configuration zone.

@@ -6,7 +6,7 @@
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QScrollBar>
 
@@ -127,7 +127,7 @@ void CAt24Dlg::OnSelChange(int id) {
 // The card is read whole, 128 bytes per call; a failed call leaves the view
 // as it was, so nothing of a partial image is ever shown.
 void CAt24Dlg::OnReadCard() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!reader::PowerContactCard(op)) return;
     const int capacity = m_geometry.capacity;
@@ -149,7 +149,7 @@ void CAt24Dlg::OnReadCard() {
 // last (the unchanged ones between with them). After a failed chunk the
 // changes stay, so pressing Write again repeats the whole range.
 void CAt24Dlg::OnWriteCard() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const CCardMemory::Range span = m_memory.changedSpan();
     if (span.length == 0) {

@@ -32,7 +32,7 @@ void CCpuCardDlg::OnCommand(int id) {
 // The answer field is emptied before the card is powered, so a failed reset
 // never leaves the previous card's answer on show.
 void CCpuCardDlg::OnReset() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     SetDlgItemText(kAtr, QString());
     const std::optional<QByteArray> atr = reader::ResetContactCard(op);

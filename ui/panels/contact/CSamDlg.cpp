@@ -9,7 +9,7 @@
 #include "ui/shell/HexCodec.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 using namespace ids::sam;
 
@@ -50,7 +50,7 @@ void CSamDlg::OnCommand(int id) {
 // The rate chosen by the radios takes effect here only; Send leaves the
 // SAM interface as the last Reset set it.
 void CSamDlg::OnReset() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     SetDlgItemText(kAtr, QString());
     const unsigned char baud = IsChecked(kBaud9600) ? kSam9600 : kSam38400;
@@ -71,7 +71,7 @@ void CSamDlg::OnDes(Direction direction) {
         ReportRefusedInput(this, Msg(*in.error), QStringLiteral("error"));
         return;
     }
-    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLogAndHint);
+    DeviceOp op(Context(), DeviceOp::NoPortCheck, DeviceOp::KeepLogAndHint);
     const bool encrypt = direction == Direction::Encrypt;
     if (encrypt ? !op.has<&CReaderDriver::des_encrypt>() : !op.has<&CReaderDriver::des_decrypt>()) return;
     QByteArray out(in.data.size(), '\0');

@@ -76,7 +76,7 @@ void CMifareProDlg::EmptyResetFields() {
 // A failed field reset ends the operation; a failed activation is tried
 // again, up to three times in all, each failure reported.
 void CMifareProDlg::OnReset() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     EmptyResetFields();
     const bool typeA = IsChecked(kProtocolA);
@@ -120,7 +120,7 @@ void CMifareProDlg::ShowTypeAAnswer(const QByteArray &answer, int serialLength) 
 
 // Wakes only idle cards, once, without touching the field or the protocol.
 void CMifareProDlg::OnResetIdle() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     EmptyResetFields();
     unsigned char answer[reader::kAnswerBufferSize] = {};
@@ -132,7 +132,7 @@ void CMifareProDlg::OnResetIdle() {
 }
 
 void CMifareProDlg::OnDeselect() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!op.call<&CReaderDriver::rf_cl_deselect>(kDev)) return;
     op.succeed(MsgId::Ok);

@@ -28,10 +28,10 @@ QString HexOfBytes(const std::array<uint8_t, 3> &bytes) {
 int ComboOf(int group) { return group < 3 ? kGroups[group] : kTrailer; }
 } // namespace
 
-CAccessConditionsDlg::CAccessConditionsDlg(int sector, int blocksInSector,
+CAccessConditionsDlg::CAccessConditionsDlg(CShellContext &context, int sector, int blocksInSector,
                                            std::optional<std::array<uint8_t, 3>> accessBytes, QWidget *owner)
-    : TemplateDialog(Template161(), owner) {
-    const uint32_t language = g_nLanguage;
+    : TemplateDialog(Template161(), context, owner) {
+    const uint32_t language = Context().Language();
     setWindowTitle(QString::fromUtf8(CaptionText(kTitleCaption, language)));
     std::optional<cardfacts::AccessConditions> decoded;
     if (accessBytes) decoded = cardfacts::AccessConditions::decode(accessBytes->data());
@@ -77,7 +77,7 @@ std::array<uint8_t, 3> CAccessConditionsDlg::ChosenBytes() const {
 }
 
 void CAccessConditionsDlg::ShowChosenBits() {
-    const uint32_t language = g_nLanguage;
+    const uint32_t language = Context().Language();
     const std::array<uint8_t, 3> bytes = ChosenBytes();
     Item<QLabel>(kBits)->setText(
         QString::fromUtf8(language == 1 ? "Bits of these choices: %1" : "所选条件的访问位: %1").arg(HexOfBytes(bytes)));

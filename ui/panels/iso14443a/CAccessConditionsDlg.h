@@ -17,7 +17,7 @@ class CAccessConditionsDlg : public TemplateDialog {
 public:
     // accessBytes: bytes 6..8 of the trailer, or nothing when the panel does
     // not know them (no trailer read or typed).
-    CAccessConditionsDlg(int sector, int blocksInSector, std::optional<std::array<uint8_t, 3>> accessBytes,
+    CAccessConditionsDlg(CShellContext &context, int sector, int blocksInSector, std::optional<std::array<uint8_t, 3>> accessBytes,
                          QWidget *owner);
 
     // The three access bytes of the conditions chosen.

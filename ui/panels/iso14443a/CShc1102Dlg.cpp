@@ -7,7 +7,7 @@
 #include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/WholeBytes.h"
 
 #include <QGroupBox>
@@ -70,7 +70,7 @@ bool CShc1102Dlg::Activate(DeviceOp &op) {
 void CShc1102Dlg::OnRequest() {
     SetDlgItemText(kAnswer, QString());
     ClearBlocks();
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started() || !Activate(op)) return;
     op.succeed(MsgId::CardFound);
 }
@@ -78,7 +78,7 @@ void CShc1102Dlg::OnRequest() {
 // Blocks 0..7 are read without the password; the rest only when the
 // password field holds a whole password.
 void CShc1102Dlg::OnReadCard() {
-    DeviceOp op;
+    DeviceOp op(Context());
     ClearBlocks();
     if (!op.started() || !PasswordHoldsWholeBytes() || !Activate(op)) return;
     if (!ReadBlocks(op, 0, kLastFreeBlock)) return;
@@ -101,7 +101,7 @@ bool CShc1102Dlg::ReadBlocks(DeviceOp &op, int first, int last) {
 }
 
 void CShc1102Dlg::OnWriteBlock() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const int block = SelectedData(kBlockList);
     if (block < kFirstWritableBlock || block > kLastBlock) return;

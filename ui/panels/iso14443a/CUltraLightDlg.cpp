@@ -7,7 +7,7 @@
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/ReaderSequences.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QGroupBox>
 
@@ -64,7 +64,7 @@ void CUltraLightDlg::OnCommand(int id) {
     switch (id) {
     case kRequestAll: return FindCard(reader::Request::All, 2);
     case kRequestIdle: return FindCard(reader::Request::Idle, 1);
-    case kHalt: return reader::RunHaltOperation();
+    case kHalt: return reader::RunHaltOperation(Context());
     case kReadCard: return OnReadCard();
     case kWritePage: return OnWritePage();
     default: return;
@@ -87,7 +87,7 @@ void CUltraLightDlg::ClearPages() { m_memory.setUnknown(0, m_memory.size()); }
 // tries twice; request idle cards asks once, without touching the field.
 void CUltraLightDlg::FindCard(reader::Request request, int attempts) {
     SetDlgItemText(kSerial, QString());
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const bool resetField = request == reader::Request::All;
     std::optional<QByteArray> serial;
@@ -103,7 +103,7 @@ void CUltraLightDlg::FindCard(reader::Request request, int attempts) {
 }
 
 void CUltraLightDlg::OnReadCard() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     ClearPages();
     for (int read = 0; read < kReads; ++read)
@@ -128,7 +128,7 @@ bool CUltraLightDlg::ReadAndShowPages(DeviceOp &op, int read) {
 }
 
 void CUltraLightDlg::OnWritePage() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const int page = SelectedData(kPageList);
     if (page < kFirstWritablePage || page > kLastPage) return;

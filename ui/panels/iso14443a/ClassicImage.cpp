@@ -12,7 +12,7 @@
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/PartialWrite.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QStringList>
 
@@ -122,7 +122,7 @@ void CMifareClassicDlg::OnWriteChangedBlocks() {
             platform::IDCANCEL)
         return;
 
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     std::vector<int> written, unwritten;
     for (const auto &s : plan.sectors) unwritten.insert(unwritten.end(), s.blocks.begin(), s.blocks.end());

@@ -4,26 +4,22 @@
 #include "platform/Host.h"
 #include "platform/RegularFile.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace key_files {
 
-namespace {
-void Refuse(QWidget *parent, const QString &text) { ReportRefusedInput(parent, text); }
-} // namespace
-
-std::optional<std::vector<cardfiles::Key>> ReadKeyFile(QWidget *parent, const QString &path) {
+std::optional<std::vector<cardfiles::Key>> ReadKeyFile(CShellContext &context, QWidget *parent, const QString &path) {
     const QString shown = QFileInfo(path).fileName();
     const platform::RegularFileRead read = platform::ReadRegularFileUpTo(path, cardfiles::kMaxKeyFile);
     if (read.status == platform::RegularFileRead::TooLarge) {
-        Refuse(parent, Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
         return std::nullopt;
     }
     if (read.status != platform::RegularFileRead::Read) {
-        Refuse(parent, Msg(MsgId::KeyFileUnreadable).arg(shown));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::KeyFileUnreadable).arg(shown));
         return std::nullopt;
     }
     const cardfiles::KeyFile file =
@@ -31,23 +27,23 @@ std::optional<std::vector<cardfiles::Key>> ReadKeyFile(QWidget *parent, const QS
     switch (file.error.problem) {
     case cardfiles::ImageProblem::None: break;
     case cardfiles::ImageProblem::TooLarge:
-        Refuse(parent, Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::KeyFileTooLarge).arg(shown).arg(cardfiles::kMaxKeyFile));
         return std::nullopt;
     case cardfiles::ImageProblem::KeyFileLine:
-        Refuse(parent, Msg(MsgId::KeyFileLine).arg(file.error.line).arg(QString::fromStdString(file.error.detail)));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::KeyFileLine).arg(file.error.line).arg(QString::fromStdString(file.error.detail)));
         return std::nullopt;
     default:
-        Refuse(parent, Msg(MsgId::KeyFileUnreadable).arg(shown));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::KeyFileUnreadable).arg(shown));
         return std::nullopt;
     }
     if (file.keys.empty()) {
-        Refuse(parent, Msg(MsgId::KeyFileEmpty).arg(shown));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::KeyFileEmpty).arg(shown));
         return std::nullopt;
     }
     return file.keys;
 }
 
-bool SaveKeyMap(QWidget *parent, const cardfiles::KeyMap &map, MapFormat format, const QString &caption) {
+bool SaveKeyMap(CShellContext &context, QWidget *parent, const cardfiles::KeyMap &map, MapFormat format, const QString &caption) {
     const bool list = format == MapFormat::KeyList;
     const QString path =
         platform::host().saveFileName(parent, caption, list ? QStringLiteral("keys.bin") : QStringLiteral("keys.dic"));
@@ -60,10 +56,10 @@ bool SaveKeyMap(QWidget *parent, const cardfiles::KeyMap &map, MapFormat format,
         data = QByteArray::fromStdString(cardfiles::keyMapAsKeyFile(map));
     }
     if (!platform::WriteFileAtomically(path, data)) {
-        ReportRefusedInput(parent, Msg(MsgId::SaveFailed));
+        context.ReportRefusedInput(parent, context.Msg(MsgId::SaveFailed));
         return false;
     }
-    ReportStatusText(Msg(MsgId::KeysSaved).arg(QDir::toNativeSeparators(path)));
+    context.ReportStatusText(context.Msg(MsgId::KeysSaved).arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

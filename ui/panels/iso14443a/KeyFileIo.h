@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class CShellContext;
+
 class QWidget;
 
 namespace key_files {
@@ -18,11 +20,11 @@ namespace key_files {
 // The keys of the file, each once; nothing (after telling the operator
 // why) when the file is no regular file, too large, holds a line that is no
 // key, or holds no key at all.
-std::optional<std::vector<cardfiles::Key>> ReadKeyFile(QWidget *parent, const QString &path);
+std::optional<std::vector<cardfiles::Key>> ReadKeyFile(CShellContext &context, QWidget *parent, const QString &path);
 
 enum class MapFormat { KeyFile, KeyList };
 // Asks where (the file dialog under this caption), then writes the map;
 // false when the operator cancelled or the write failed (said so).
-bool SaveKeyMap(QWidget *parent, const cardfiles::KeyMap &map, MapFormat format, const QString &caption);
+bool SaveKeyMap(CShellContext &context, QWidget *parent, const cardfiles::KeyMap &map, MapFormat format, const QString &caption);
 
 } // namespace key_files

@@ -10,7 +10,7 @@
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
 #include "ui/shell/WholeBytes.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QGroupBox>
 
@@ -107,7 +107,7 @@ bool CAt88rf020Dlg::RequestOnce(DeviceOp &op) {
 
 void CAt88rf020Dlg::OnReqB() {
     ForgetPages(at88rf020::PagesRead());
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!reader::Attempt(kAttempts, [&] { return RequestOnce(op); })) {
         SetDlgItemText(kPupi, QString());
@@ -118,7 +118,7 @@ void CAt88rf020Dlg::OnReqB() {
 }
 
 void CAt88rf020Dlg::OnCheck() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const std::optional<QByteArray> password = ExactBytes(kPassword, kPasswordSize, MsgId::Key8Bytes);
     if (!password) return;
@@ -142,7 +142,7 @@ void CAt88rf020Dlg::OnCount() {
 
 void CAt88rf020Dlg::ChangeAndReadBack(const Change &c, bool (*command)(DeviceOp &, const QByteArray &)) {
     const int page = c.page;
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     ForgetPages({page});
     const std::optional<QByteArray> bytes = ExactBytes(c.field, c.size, c.askFor);
@@ -158,7 +158,7 @@ void CAt88rf020Dlg::ChangeAndReadBack(const Change &c, bool (*command)(DeviceOp 
 
 // Page 3 is skipped; a failed page ends the read, the pages before it stay shown.
 void CAt88rf020Dlg::OnReadCard() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     ForgetPages(at88rf020::PagesRead());
     for (int page : at88rf020::PagesRead()) {
@@ -170,7 +170,7 @@ void CAt88rf020Dlg::OnReadCard() {
 }
 
 void CAt88rf020Dlg::OnWriteCard() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const int page = SelectedData(kPageList);
     if (!PageFieldsHoldWholeBytes(page)) return;
@@ -190,7 +190,7 @@ bool CAt88rf020Dlg::PageFieldsHoldWholeBytes(int page) {
 }
 
 void CAt88rf020Dlg::OnDeselect() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     if (!op.call<&CReaderDriver::rf_at020_deselect>(kDev)) return;
     op.succeed(MsgId::Deselected);

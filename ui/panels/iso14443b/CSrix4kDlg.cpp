@@ -82,7 +82,7 @@ void CSrix4kDlg::OnCommand(int id) {
 }
 
 void CSrix4kDlg::OnReadUid() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     unsigned char uid[reader::kAnswerBufferSize] = {};
     unsigned char length = 0;
@@ -124,7 +124,7 @@ void CSrix4kDlg::OnPaintExtra(QPainter &painter) {
     DrawOutline(painter, grid);
     painter.setPen(kPanelTextColour);
     for (int page = 0; page < kSrix4kPages; ++page)
-        painter.drawText(grid.TabRect(page), Qt::AlignCenter | Qt::TextSingleLine, TabText(page, g_nLanguage));
+        painter.drawText(grid.TabRect(page), Qt::AlignCenter | Qt::TextSingleLine, TabText(page, Language()));
 }
 
 // Lit from the top left: light top and left edges, grey right and bottom

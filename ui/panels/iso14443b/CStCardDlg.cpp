@@ -1,6 +1,6 @@
 #include "ui/panels/iso14443b/CStCardDlg.h"
 
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "platform/Host.h"
 #include "ui/panels/iso14443b/StCardLogic.h"
 #include "ui/shell/ConfirmPermanent.h"
@@ -18,7 +18,7 @@ void CStCardDlg::ClearBlocks() { m_memory.setUnknown(0, m_memory.size()); }
 
 void CStCardDlg::OnRequest() {
     SetDlgItemText(m_shape.chipIdField, QString());
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     std::optional<unsigned char> chipId;
     const bool found = reader::Attempt(2, [&] {

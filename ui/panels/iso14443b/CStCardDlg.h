@@ -80,7 +80,7 @@ private:
 // leaving the blocks read before it in their fields.
 template <auto ReadEntry>
 void CStCardDlg::OnReadAll() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     ClearBlocks();
     for (int block = 0; block < m_shape.blockCount; ++block) {
@@ -110,7 +110,7 @@ std::optional<QByteArray> CStCardDlg::ReadBlock(DeviceOp &op, int block) {
 // is sent.
 template <auto WriteEntry, auto ReadEntry>
 void CStCardDlg::OnWriteBlock() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const int block = SelectedData(m_shape.blockList);
     if (block < 0 || block >= m_shape.blockCount) return;
@@ -129,7 +129,7 @@ void CStCardDlg::OnWriteBlock() {
 // is read back into the field.
 template <auto LockEntry, auto ReadEntry>
 void CStCardDlg::OnLock() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const std::optional<unsigned char> lockReg = LockRegToWrite();
     if (!lockReg || !ConfirmLock()) return;

@@ -12,7 +12,7 @@
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
 #include "ui/shell/WholeBytes.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <algorithm>
 
@@ -32,8 +32,8 @@ std::size_t PageOffset(int page) {
     return offset;
 }
 
-void AskFor(QWidget *parent, MsgId message) {
-    ReportRefusedInput(parent, Msg(message));
+void AskFor(CCardPanel *panel, MsgId message) {
+    panel->Context().ReportRefusedInput(panel, panel->Context().Msg(message));
 }
 } // namespace
 
@@ -101,7 +101,7 @@ void CTrh1064Dlg::ShowPage(int page, const QByteArray &bytes) {
 // first 8 bytes are the serial number.
 void CTrh1064Dlg::OnSearchCard() {
     m_memory.setUnknown(0, m_memory.size());
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const bool fieldReady =
         reader::Attempt(kAttempts, [&] { return reader::ResetField(op, reader::Protocol::Iso14443B); });
@@ -122,7 +122,7 @@ void CTrh1064Dlg::OnSearchCard() {
 // Authenticate, Read and Write act on the card found before and leave the
 // port check to the driver.
 void CTrh1064Dlg::OnAuthenticate() {
-    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLog);
+    DeviceOp op(Context(), DeviceOp::NoPortCheck, DeviceOp::KeepLog);
     if (Hex(kKey)->GetByteCount() != kFieldSize) return AskFor(this, MsgId::Key8Bytes);
     const QByteArray key = Hex(kKey)->GetBytes().left(kFieldSize);
     if (!op.call<&CReaderDriver::rf_thr1064_check>(kDev, Data(key))) return;
@@ -132,7 +132,7 @@ void CTrh1064Dlg::OnAuthenticate() {
 // A failed read empties the page asked for; an answer of another size than
 // the page's is reported and shows nothing.
 void CTrh1064Dlg::OnRead() {
-    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLog);
+    DeviceOp op(Context(), DeviceOp::NoPortCheck, DeviceOp::KeepLog);
     const int page = SelectedData(kPageList);
     unsigned char data[reader::kAnswerBufferSize] = {};
     unsigned char length = 0;
@@ -172,7 +172,7 @@ bool CTrh1064Dlg::ConfirmConfigBits(int page, const QByteArray &data) {
 }
 
 void CTrh1064Dlg::OnWrite() {
-    DeviceOp op(DeviceOp::NoPortCheck, DeviceOp::KeepLog);
+    DeviceOp op(Context(), DeviceOp::NoPortCheck, DeviceOp::KeepLog);
     const int page = SelectedData(kPageList);
     const std::optional<QByteArray> data = PageData(page);
     if (!data || !ConfirmConfigBits(page, *data)) return;

@@ -11,7 +11,7 @@
 #include "ui/shell/Messages.h"
 #include "ui/shell/PartialWrite.h"
 #include "ui/shell/ReaderSequences.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/WholeBytes.h"
 
 #include <QComboBox>
@@ -86,7 +86,7 @@ void CIso15693Dlg::OnCommand(int id) {
 // refused or short answer leaves them as they are: switching to the Tag_it
 // rules there made the next Read of an I.CODE SLI ask for 64 blocks and fail.
 void CIso15693Dlg::OnGetInformation() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     SetDlgItemText(kDsfid, QString());
     SetDlgItemText(kAfi, QString());
@@ -109,7 +109,7 @@ void CIso15693Dlg::OnGetInformation() {
 }
 
 void CIso15693Dlg::OnWriteByte(int field, MsgId empty, MsgId done, bool dsfid) {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
@@ -128,7 +128,7 @@ void CIso15693Dlg::OnWriteByte(int field, MsgId empty, MsgId done, bool dsfid) {
 }
 
 void CIso15693Dlg::OnLock(MsgId done, bool dsfid) {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
@@ -158,7 +158,7 @@ void CIso15693Dlg::TakeImage(const ImageOffer &, const cardfiles::CardImage &) {
 // The memory in ranges of 14 blocks, then the security status in ranges of
 // 28; nothing shown changes unless every answer arrived whole.
 void CIso15693Dlg::OnRead() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     m_memory.clearChanges();
     const QByteArray uid = m_uids.AddressedOrComplain();
@@ -214,11 +214,11 @@ bool CIso15693Dlg::ReadRanges(DeviceOp &op, const QByteArray &uid, QByteArray &d
 // the hint then says which blocks were written and which were not. The
 // edits stay, so a second Write writes them again.
 void CIso15693Dlg::OnWrite() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
-    const auto edited = memory_pages::EditedRowsOrComplain(m_memory, kBlockSize);
+    const auto edited = memory_pages::EditedRowsOrComplain(Context(), m_memory, kBlockSize);
     if (!edited) return;
     const auto [first, last] = *edited;
     const unsigned char flags = WriteFlags(m_bTagIt);
@@ -235,7 +235,7 @@ void CIso15693Dlg::OnWrite() {
 }
 
 void CIso15693Dlg::OnLockBlock() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;

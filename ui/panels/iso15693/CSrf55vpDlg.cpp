@@ -8,7 +8,7 @@
 #include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -61,7 +61,7 @@ void CSrf55vpDlg::OnCommand(int id) {
 // A failed read leaves the memory unknown, shown as zeros (its length
 // kept): a part of the memory would pass for all of it.
 void CSrf55vpDlg::OnRead() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
@@ -84,11 +84,11 @@ void CSrf55vpDlg::OnRead() {
 }
 
 void CSrf55vpDlg::OnWrite() {
-    DeviceOp op;
+    DeviceOp op(Context());
     if (!op.started()) return;
     const QByteArray uid = m_uids.AddressedOrComplain();
     if (uid.isEmpty()) return;
-    const auto edited = memory_pages::EditedRowsOrComplain(m_memory, kBlockSize);
+    const auto edited = memory_pages::EditedRowsOrComplain(Context(), m_memory, kBlockSize);
     if (!edited) return;
     const auto [first, last] = *edited;
     for (int b = first; b <= last; ++b)

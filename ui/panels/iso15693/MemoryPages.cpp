@@ -6,7 +6,7 @@
 #include "ui/shell/CHexView.h"
 #include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -85,10 +85,10 @@ void ReadInto(CCardMemory &memory, const QByteArray &bytes, int bytesPerRow) {
 
 QByteArray Bytes(const CHexView &view) { return MemoryBytes(view.Memory(), 0, view.Memory().size()); }
 
-std::optional<std::pair<int, int>> EditedRowsOrComplain(const CCardMemory &memory, int bytesPerRow) {
+std::optional<std::pair<int, int>> EditedRowsOrComplain(CShellContext &context, const CCardMemory &memory, int bytesPerRow) {
     const CCardMemory::Range span = memory.changedSpan();
     if (span.length == 0 || bytesPerRow <= 0) {
-        ReportErrorText(Msg(MsgId::NoChangedDataAgain));
+        context.ReportErrorText(context.Msg(MsgId::NoChangedDataAgain));
         return std::nullopt;
     }
     return std::make_pair(static_cast<int>(span.offset) / bytesPerRow,

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCardMemory;
+class CShellContext;
 class CHexView;
 class QByteArray;
 class QPainter;
@@ -46,7 +47,7 @@ void Blank(CCardMemory &memory, int bytes, int bytesPerRow);
 void ReadInto(CCardMemory &memory, const QByteArray &bytes, int bytesPerRow);
 // The first and last rows (blocks) with changed bytes; nothing, after the
 // report that there is no changed data to write, when no byte changed.
-std::optional<std::pair<int, int>> EditedRowsOrComplain(const CCardMemory &memory, int bytesPerRow);
+std::optional<std::pair<int, int>> EditedRowsOrComplain(CShellContext &context, const CCardMemory &memory, int bytesPerRow);
 // The bytes of the whole memory the view shows.
 QByteArray Bytes(const CHexView &view);
 

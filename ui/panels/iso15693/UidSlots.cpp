@@ -6,7 +6,7 @@
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/ReaderSequences.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/WholeBytes.h"
 
 #include <algorithm>
@@ -52,12 +52,12 @@ QByteArray UidSlots::AddressedOrComplain() const {
         if (m_panel.IsChecked(m_radios[k]) && !WholeFieldBytes(&m_panel, m_panel.Hex(m_fields[k]))) return {};
     const QByteArray uid = Addressed();
     if (uid.size() == kUidLength) return uid;
-    ReportRefusedInput(&m_panel, Msg(MsgId::UidLength));
+    m_panel.Context().ReportRefusedInput(&m_panel, m_panel.Context().Msg(MsgId::UidLength));
     return {};
 }
 
 void UidSlots::RunInventory() {
-    DeviceOp op;
+    DeviceOp op(m_panel.Context());
     if (!op.started() || !reader::ChooseIso15693(op)) return;
     Clear();
     std::vector<QByteArray> uids;
@@ -66,8 +66,8 @@ void UidSlots::RunInventory() {
     if (uids.size() <= kSlots) return op.succeed(MsgId::InventoryDone);
     // More labels answered than there are slots: the operator is told, so
     // that a label missing from the slots is not taken for one that is absent.
-    ReportStatusText(Msg(MsgId::InventoryDone) + QStringLiteral(" ") +
-                     Msg(MsgId::MoreLabelsThanSlots).arg(uids.size()).arg(kSlots));
+    op.context().ReportStatusText(op.context().Msg(MsgId::InventoryDone) + QStringLiteral(" ") +
+                                  op.context().Msg(MsgId::MoreLabelsThanSlots).arg(uids.size()).arg(kSlots));
 }
 
 std::vector<uint8_t> UidSlots::AddressedForImage() const {

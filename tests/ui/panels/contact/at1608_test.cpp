@@ -14,7 +14,7 @@
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <QComboBox>
@@ -52,7 +52,7 @@ QString Failure(int status, const char *name) {
 class At1608Panel : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         drv.on<&CReaderDriver::AT1608_Read>([this](int, int address, int length, unsigned char zone,
                                                    unsigned char *data) {
@@ -74,7 +74,7 @@ protected:
             return 0;
         });
         dlg = std::make_unique<CAt1608Dlg>();
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
     }
     void TearDown() override {
@@ -190,9 +190,9 @@ TEST_F(At1608Panel, CaptionsFollowTheLanguageAndTheGroupsAreDrawnFrames) {
          {"Fuses", "Authentication", "Reset"}},
     };
     for (const Case &c : cases) {
-        g_nLanguage = c.language;
+        testing_support::TestContext().SetLanguage(c.language);
         CAt1608Dlg panel;
-        ASSERT_TRUE(panel.Create());
+        ASSERT_TRUE(panel.Create(testing_support::TestContext()));
         for (size_t i = 0; i < std::size(controls); ++i) EXPECT_EQ(panel.GetDlgItemText(controls[i]), c.texts[i]);
         ASSERT_EQ(panel.GroupFrames().size(), 3u);
         EXPECT_EQ(panel.GroupFrames()[0].Caption(), c.frames[0]);
@@ -200,7 +200,7 @@ TEST_F(At1608Panel, CaptionsFollowTheLanguageAndTheGroupsAreDrawnFrames) {
         EXPECT_EQ(panel.GroupFrames()[2].Caption(), c.frames[2]);
         for (int id : {kFuseGroup, kAuthGroup, kResetGroup}) EXPECT_TRUE(panel.GetDlgItem(id)->isHidden());
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 TEST_F(At1608Panel, LayoutCentresTheBlockAndMovesTheFramesWithIt) {
@@ -276,7 +276,7 @@ TEST_F(At1608Panel, ResetShowsFourBytesOfTheAnswerAndTheFuseReadsAndBlowsAfterTh
 // the secure code must be verified first, in either language.
 TEST_F(At1608Panel, BlowingTheFuseAsksFirstAndARefusalSaysToVerifyTheSecureCode) {
     for (int language : {0, 1}) {
-        g_nLanguage = language;
+        testing_support::TestContext().SetLanguage(language);
         host.boxes.clear();
         host.answers = {platform::IDCANCEL};
         drv.clearCalls();
@@ -295,7 +295,7 @@ TEST_F(At1608Panel, BlowingTheFuseAsksFirstAndARefusalSaysToVerifyTheSecureCode)
         EXPECT_EQ(sink.hint, "Error: " + Msg(MsgId::FuseNeedsSecureCode));
         EXPECT_TRUE(sink.hint.contains(language == 0 ? QStringLiteral("安全码") : QStringLiteral("secure code")));
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 TEST_F(At1608Panel, AClosedPortSendsNothingButTheFuseFieldIsEmptiedFirst) {

@@ -12,7 +12,7 @@
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QScrollBar>
 
@@ -48,7 +48,7 @@ const Size kSizes[] = {
 class At24Panel : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         drv.on<&CReaderDriver::AT24_read>([this](int, int address, int length, unsigned char *data) {
             if (address < 0 || address + length > card.size()) return 0x10;
@@ -69,7 +69,7 @@ protected:
     void Make(int code) {
         card = Pattern(at24::GeometryOf(code)->capacity, code);
         dlg = std::make_unique<CAt24Dlg>(code);
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
     }
     CHexView &View() { return *dlg->Item<CHexView>(kHexView); }
@@ -217,7 +217,7 @@ TEST_F(At24Panel, ChunksOfEditedBytesAreCountedFromTheFirstEditedByte) {
     EXPECT_FALSE(at24::GeometryOf(20));
     for (int code : {12, 20, -1}) {
         CAt24Dlg refused(code);
-        EXPECT_FALSE(refused.Create()) << code << ": no AT24 card, no panel";
+        EXPECT_FALSE(refused.Create(testing_support::TestContext())) << code << ": no AT24 card, no panel";
         EXPECT_TRUE(refused.ControlIds().empty()) << code;
     }
 }
@@ -293,12 +293,12 @@ TEST_F(At24Panel, CaptionsFollowTheLanguage) {
         QString read, write;
     };
     for (const Case &c : {Case{0, "读卡", "写卡"}, Case{1, "Read Card", "Write Card"}}) {
-        g_nLanguage = c.language;
+        testing_support::TestContext().SetLanguage(c.language);
         Make(17);
         EXPECT_EQ(dlg->GetDlgItemText(kReadCard), c.read);
         EXPECT_EQ(dlg->GetDlgItemText(kWriteCard), c.write);
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "ui/shell/CCardMemory.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +60,7 @@ TEST_F(ContactEndToEndTest, At24PanelReadsACardOfEachSizeAndWritesEditedBytesBac
         SCOPED_TRACE(name.toStdString());
         PutInSlot(name);
         CAt24Dlg dlg(code);
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         auto &view = *dlg.Item<CHexView>(kHexView);
         dlg.Click(kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
@@ -83,7 +83,7 @@ TEST_F(ContactEndToEndTest, At24PanelReadsACardOfEachSizeAndWritesEditedBytesBac
         QByteArray expected = ViewBytes(view);
 
         CAt24Dlg fresh(code);
-        ASSERT_TRUE(fresh.Create());
+        ASSERT_TRUE(fresh.Create(testing_support::TestContext()));
         fresh.Click(kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
         const QByteArray back = ViewBytes(*fresh.Item<CHexView>(kHexView));
@@ -103,7 +103,7 @@ TEST_F(ContactEndToEndTest, At24DigitsTypedBesideAnAddressAfterTheWheelLandThere
     Bench({"reset"});
     PutInSlot("demo-24c16");
     CAt24Dlg dlg(17);
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.resize(900, 700);
     dlg.show();
     auto &view = *dlg.Item<CHexView>(kHexView);
@@ -125,7 +125,7 @@ TEST_F(ContactEndToEndTest, At24DigitsTypedBesideAnAddressAfterTheWheelLandThere
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
 
     CAt24Dlg fresh(17);
-    ASSERT_TRUE(fresh.Create());
+    ASSERT_TRUE(fresh.Create(testing_support::TestContext()));
     fresh.Click(kReadCard);
     const QByteArray after = ViewBytes(*fresh.Item<CHexView>(kHexView));
     QByteArray expected = before;
@@ -144,7 +144,7 @@ TEST_F(ContactEndToEndTest, At24WritesOnlyWhatChangedInItsCardMemory) {
     Bench({"reset"});
     PutInSlot("demo-24c02");
     CAt24Dlg dlg(14);
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     const std::vector<NamedCardMemory> memories = dlg.CardMemories();
     ASSERT_EQ(memories.size(), 1u);
     CCardMemory &memory = *memories.front().memory;
@@ -161,7 +161,7 @@ TEST_F(ContactEndToEndTest, At24WritesOnlyWhatChangedInItsCardMemory) {
     const auto other = static_cast<unsigned char>(stale ^ 0xFF);
     {
         CAt24Dlg second(14);
-        ASSERT_TRUE(second.Create());
+        ASSERT_TRUE(second.Create(testing_support::TestContext()));
         second.Click(kReadCard);
         TypeAt(*second.Item<CHexView>(kHexView), 0x40, QString::fromLatin1(QByteArray(1, char(other)).toHex()));
         second.Click(kWriteCard);
@@ -178,7 +178,7 @@ TEST_F(ContactEndToEndTest, At24WritesOnlyWhatChangedInItsCardMemory) {
     EXPECT_FALSE(memory.hasChanges());
 
     CAt24Dlg fresh(14);
-    ASSERT_TRUE(fresh.Create());
+    ASSERT_TRUE(fresh.Create(testing_support::TestContext()));
     fresh.Click(kReadCard);
     const QByteArray back = ViewBytes(*fresh.Item<CHexView>(kHexView));
     EXPECT_EQ(back.mid(0x10, 4), QByteArray::fromHex("ABCD") + char(between) + QByteArray::fromHex("EF"));
@@ -195,7 +195,7 @@ TEST_F(ContactEndToEndTest, At1608PanelAuthenticatesGuardsAZoneWithItsPasswordRe
     Bench({"reset"});
     PutInSlot("demo-1608");
     CAt1608Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     auto &config = *dlg.Item<CHexView>(kConfigView);
     auto &user = *dlg.Item<CHexView>(kUserView);
     auto chooseSet = [&](const QString &text) { dlg.SelectAndNotify(kPasswordSetList, dlg.Combo(kPasswordSetList)->findText(text)); };
@@ -276,7 +276,7 @@ TEST_F(ContactEndToEndTest, At1608HalfTypedCodesSpendNoAttempt) {
     Bench({"reset"});
     PutInSlot("demo-1608");
     CAt1608Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kReset);
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
 
@@ -304,7 +304,7 @@ TEST_F(ContactEndToEndTest, At1608WritesEveryEditedByteAcrossPagesAndCallLimits)
     Bench({"reset"});
     PutInSlot("demo-1608");
     CAt1608Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     auto &config = *dlg.Item<CHexView>(kConfigView);
     auto &user = *dlg.Item<CHexView>(kUserView);
     dlg.Click(kReset);
@@ -342,7 +342,7 @@ TEST_F(ContactEndToEndTest, At1608PanelChecksTheCardsNewCryptogramOverSuccessive
     Bench({"reset"});
     PutInSlot("demo-1608");
     CAt1608Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kReset);
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
     const char *const gc = "4F794A463FF81D81";

@@ -23,7 +23,7 @@
 #include "ui/panels/contact/CAt24Dlg.h"
 #include "ui/shell/CHexView.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,7 +70,7 @@ bool ShootAt24(const QString &binDir, const QString &path, const QString &wheelP
     using namespace ids::at24;
     if (!PutInSlot(binDir, QStringLiteral("demo-24c16"))) return false;
     CAt24Dlg panel(17);
-    if (!panel.Create() || !Press(panel, kReadCard, sink, "AT24C16 read")) return false;
+    if (!panel.Create(testing_support::TestContext()) || !Press(panel, kReadCard, sink, "AT24C16 read")) return false;
     auto &view = *panel.Item<CHexView>(kHexView);
     TypeAt(view, 0x00, QStringLiteral("546F6C76616E65"));
     TypeAt(view, 0x20, QStringLiteral("0123456789ABCDEF"));
@@ -93,7 +93,7 @@ bool ShootAt1608(const QString &binDir, const QString &path, const testing_suppo
     using namespace ids::at1608;
     if (!PutInSlot(binDir, QStringLiteral("demo-1608"))) return false;
     CAt1608Dlg panel;
-    if (!panel.Create() || !Press(panel, kReset, sink, "AT88SC1608 reset") ||
+    if (!panel.Create(testing_support::TestContext()) || !Press(panel, kReset, sink, "AT88SC1608 reset") ||
         !Press(panel, kReadFuse, sink, "AT88SC1608 fuse read"))
         return false;
     panel.SetDlgItemText(kQ0, QStringLiteral("1234567812345678"));

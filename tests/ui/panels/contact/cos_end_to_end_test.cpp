@@ -3,6 +3,7 @@
 // SAM in the SAM slot, driven through the panels' buttons. Status words are
 // those of ISO/IEC 7816-4; the DES answers are published known answers.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "platform/Paths.h"
 #include "ui/panels/contact/SamIds.h"
 #include "ui/panels/contact/T148_CpuCardIds.h"
@@ -59,7 +60,7 @@ TEST_F(CosEndToEndTest, CpuCardResetsAnswersCommandsAndItsCommandIsPickedAgainAf
     PutIn("demo-cpu", "contact");
     {
         CCpuCardDlg dlg;
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         dlg.Click(kReset);
         EXPECT_EQ(sink.hint, Msg(MsgId::ResetDone));
         const QString atr = dlg.GetDlgItemText(kAtr);
@@ -74,7 +75,7 @@ TEST_F(CosEndToEndTest, CpuCardResetsAnswersCommandsAndItsCommandIsPickedAgainAf
         EXPECT_TRUE(LastLine(dlg, kResults).endsWith("9000"));
     }
     CCpuCardDlg dlg; // reopened: the history came back from cpubooks.j
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.show();
     QTimer::singleShot(0, [] {
         auto *pick = qobject_cast<CCosCommandDlg *>(QApplication::activeModalWidget());
@@ -94,7 +95,7 @@ TEST_F(CosEndToEndTest, SamResetsAtBothRatesAndAnswersACommand) {
     using namespace ids::sam;
     PutIn("demo-sam", "sam");
     CSamDlg dlg(kTemplateWide);
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     QString firstAtr;
     for (int radio : {kBaud9600, kBaud38400}) {
         SCOPED_TRACE(radio);
@@ -129,7 +130,7 @@ TEST_F(CosEndToEndTest, DesCalculatorGivesPublishedAnswersAndDecryptsThemBackWit
         {"two-key triple DES", "0123456789ABCDEF", "FEDCBA9876543210", "0123456789ABCDE7", "7F1D0A77826B8AFF"},
     };
     CSamDlg dlg(kTemplateWide);
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     ClosePort();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,7 +20,7 @@
 #include "ui/panels/contact/CSamDlg.h"
 #include "ui/shell/CCosCommandDlg.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +54,7 @@ bool ShootCpuCard(const QString &binDir, const QString &panelPath, const QString
     using namespace ids::cpu_card;
     if (!PlaceAndReopen(binDir, QStringLiteral("demo-cpu"), QStringLiteral("contact"))) return false;
     CCpuCardDlg panel;
-    if (!panel.Create() || !Press(panel, kReset, MsgId::ResetDone, sink, "CPU card reset")) return false;
+    if (!panel.Create(testing_support::TestContext()) || !Press(panel, kReset, MsgId::ResetDone, sink, "CPU card reset")) return false;
     for (const char *command : {"00A4000C023F00", "00A4040C06F05643505501", "0084000008", "00B0950010"})
         if (!Send(panel, kCommand, kSend, MsgId::Ok, command, sink)) return false;
     // A file the card does not hold: the answer's status in words, and the refusal on the hint.
@@ -66,7 +66,7 @@ bool ShootCpuCard(const QString &binDir, const QString &panelPath, const QString
     }
     panel.setWindowTitle(QStringLiteral("cpu-card"));
     if (!Save(panel, panelPath)) return false;
-    CCosCommandDlg dialog(panel.Console().History(), &panel);
+    CCosCommandDlg dialog(testing_support::TestContext(), panel.Console().History(), &panel);
     return Save(dialog, dialogPath);
 }
 
@@ -74,7 +74,7 @@ bool ShootSam(const QString &binDir, const QString &path, const testing_support:
     using namespace ids::sam;
     if (!PlaceAndReopen(binDir, QStringLiteral("demo-sam"), QStringLiteral("sam"))) return false;
     CSamDlg panel(kTemplateWide);
-    if (!panel.Create()) return false;
+    if (!panel.Create(testing_support::TestContext())) return false;
     panel.Click(kBaud38400);
     if (!Press(panel, kReset, MsgId::ResetDone, sink, "SAM reset") ||
         !Send(panel, kCommand, kSend, MsgId::SendDone, "0084000008", sink))

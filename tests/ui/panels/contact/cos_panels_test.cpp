@@ -18,7 +18,7 @@
 #include "ui/shell/CCosCommandDlg.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <QAction>
@@ -88,7 +88,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         platform::SetExecutableDirForTesting(dir.path());
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         const auto answer = [this](int, const unsigned char *cmd, int len, unsigned char *resp, unsigned char *rlen) {
             sent << QByteArray(reinterpret_cast<const char *>(cmd), len);
@@ -113,7 +113,7 @@ protected:
     }
     void Make() {
         panel = GetParam().make();
-        ASSERT_TRUE(panel->Create());
+        ASSERT_TRUE(panel->Create(testing_support::TestContext()));
         panel->show();
     }
     void Send(const QString &hex) {
@@ -309,7 +309,7 @@ TEST_P(CosPanels, AnswersAreListedWithTheirCommandAndTimeAndARefusalIsTheOutcome
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
-        g_nLanguage = c.language;
+        testing_support::TestContext().SetLanguage(c.language);
         Make();
         sink.hint = "earlier success";
         answers = {QByteArray::fromHex(c.answer)};
@@ -322,7 +322,7 @@ TEST_P(CosPanels, AnswersAreListedWithTheirCommandAndTimeAndARefusalIsTheOutcome
         EXPECT_EQ(sink.hint, c.hint);
         panel.reset();
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 // A 61xx is followed by GET RESPONSE only when the operator asked for it in

@@ -9,7 +9,7 @@
 #include "ui/panels/contact/CCpuCardDlg.h"
 #include "ui/shell/CResultList.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QGroupBox>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         platform::SetExecutableDirForTesting(dir.path());
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         drv.on<&CReaderDriver::smartcard_rst>([this](int, unsigned char *atr, unsigned char *len) {
             std::memcpy(atr, kCardAtr, sizeof kCardAtr);
@@ -46,13 +46,13 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(false);
         platform::SetExecutableDirForTesting(QString());
     }
     void Make() {
         dlg = std::make_unique<CCpuCardDlg>();
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
     }
 
@@ -83,7 +83,7 @@ TEST_F(CpuCardPanel, CaptionsFollowTheLanguage) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
-        g_nLanguage = c.language;
+        testing_support::TestContext().SetLanguage(c.language);
         Make();
         for (const auto &[id, text] : c.texts) EXPECT_EQ(dlg->GetDlgItemText(id), text) << id;
         ASSERT_EQ(dlg->GroupFrames().size(), 1u);

@@ -11,7 +11,7 @@
 #include "ui/panels/contact/DesInput.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         platform::SetExecutableDirForTesting(dir.path());
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         drv.on<&CReaderDriver::rf_sam_rst>([this](int, unsigned char *atr, unsigned char *len) {
             std::memcpy(atr, kSamAtr, sizeof kSamAtr);
@@ -68,13 +68,13 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(false);
         platform::SetExecutableDirForTesting(QString());
     }
     void Make(int templateId = kTemplateWide) {
         dlg = std::make_unique<CSamDlg>(templateId);
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
     }
     // The entry fails with this status from now on (0: succeeds again).
@@ -144,7 +144,7 @@ TEST_F(SamPanel, CaptionsFollowTheLanguage) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
-        g_nLanguage = c.language;
+        testing_support::TestContext().SetLanguage(c.language);
         Make();
         ASSERT_EQ(c.texts.size(), 14u);
         for (const auto &[id, text] : c.texts) EXPECT_EQ(dlg->GetDlgItemText(id), text) << id;

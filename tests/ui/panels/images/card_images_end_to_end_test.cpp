@@ -4,6 +4,7 @@
 // the card in the field until the panel's own write sends it to a blank
 // card; then both cards hold the same memory, as the bench exports it.
 #include "support/BenchPanelTest.h"
+#include "support/TestContext.h"
 
 #include "../iso14443a/QStringPrinter.h"
 #include "cardfiles/CardImage.h"
@@ -404,7 +405,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         // Read on its panel and saved.
         Alone(source, c.place);
         std::unique_ptr<CCardPanel> reader = c.make();
-        ASSERT_TRUE(reader->Create());
+        ASSERT_TRUE(reader->Create(testing_support::TestContext()));
         (this->*c.read)(*reader);
         if (HasFatalFailure()) return;
         const QString saved = dir.filePath(QStringLiteral("saved-%1.%2").arg(m_cases).arg(c.extension));
@@ -416,7 +417,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         Alone(blank, c.place);
         host.clear();
         std::unique_ptr<CCardPanel> writer = c.make();
-        ASSERT_TRUE(writer->Create());
+        ASSERT_TRUE(writer->Create(testing_support::TestContext()));
         if (c.find) (this->*c.find)(*writer);
         if (HasFatalFailure()) return;
         writer->Click(CCardPanel::kLoadImageButton);
@@ -444,7 +445,7 @@ TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
     using namespace ids::mifare_s50;
     OpenPort();
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kRequest);
     dlg.SetDlgItemText(kWindows[0].key, kTransportKey);
     Choose(dlg, kWindows[0].sectorList, 1);
@@ -500,7 +501,7 @@ TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
 // configuration zone.
 TEST_F(CardImagesEndToEndTest, EachZoneOfTheAt88sc1608IsAnImageOfItsOwn) {
     CAt1608Dlg reader;
-    ASSERT_TRUE(reader.Create());
+    ASSERT_TRUE(reader.Create(testing_support::TestContext()));
     std::map<std::string, CCardMemory *> zones;
     for (const NamedCardMemory &m : reader.CardMemories()) zones[m.name] = m.memory;
     ASSERT_EQ(zones.count("user-zone"), 1u);
@@ -523,7 +524,7 @@ TEST_F(CardImagesEndToEndTest, EachZoneOfTheAt88sc1608IsAnImageOfItsOwn) {
     ASSERT_TRUE(SaveCardImageTo(reader, {path, userOffer, ImageFormat::Raw}));
 
     CAt1608Dlg fresh;
-    ASSERT_TRUE(fresh.Create());
+    ASSERT_TRUE(fresh.Create(testing_support::TestContext()));
     std::map<std::string, CCardMemory *> freshZones;
     for (const NamedCardMemory &m : fresh.CardMemories()) freshZones[m.name] = m.memory;
     const CCardMemory configBefore = *freshZones["configuration-zone"];
@@ -561,7 +562,7 @@ TEST_F(CardImagesEndToEndTest, ClassicWriteOfALoadedImageIsRefusedBeforeAnyCall)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         CMifareS50Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         const QString path = dir.filePath(c.file);
         {
             QFile f(path);

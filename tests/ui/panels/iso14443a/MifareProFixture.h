@@ -7,6 +7,7 @@
 #pragma once
 
 #include "PanelFixture.h"
+#include "support/TestContext.h"
 #include "platform/Paths.h"
 #include "ui/panels/iso14443_4/T136_MifareProIds.h"
 #include "ui/panels/iso14443_4/CMifareProDlg.h"
@@ -30,7 +31,7 @@ protected:
     using ActivationFn = int(int, unsigned char, unsigned char *, unsigned char *);
 
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         ASSERT_TRUE(programDir.isValid());
         platform::SetExecutableDirForTesting(programDir.path());
@@ -42,7 +43,7 @@ protected:
         dlg.reset();
         SetPortOpen(false);
         platform::SetExecutableDirForTesting(QString());
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
     }
     QString HistoryFile() const { return programDir.filePath("cosbooks.j"); }
 
@@ -50,7 +51,7 @@ protected:
     void Open(CardCode code, int templateId = ids::mifare_pro::kTemplate) {
         dlg.reset();
         dlg = std::make_unique<CMifareProDlg>(Code(code), templateId);
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
         host.clear();
     }

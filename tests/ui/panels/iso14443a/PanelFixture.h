@@ -11,7 +11,7 @@
 #include "support/ScriptedDriver.h"
 #include "ui/shell/CHexEdit.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/StatusWords.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +58,10 @@ template <class Panel>
 class PanelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         testing_support::SetPortOpen(true);
         dlg = std::make_unique<Panel>();
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
         host.clear();
     }

@@ -4,6 +4,7 @@
 // the datasheet's bit layout, and the dialog on the 1K panel, which puts the
 // bits into the trailer field for the trailer write.
 #include "PanelFixture.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T104_MifareS50Ids.h"
 #include "ui/panels/iso14443a/T161_AccessConditionsIds.h"
 #include "ui/panels/iso14443a/CAccessConditionsDlg.h"
@@ -155,28 +156,28 @@ TEST(ClassicAccessWords, EachGroupOfTheSectorIsNamedAndInconsistentBitsAreSaidTo
 
 class AccessDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_nLanguage = 1; }
-    void TearDown() override { g_nLanguage = 0; }
+    void SetUp() override { testing_support::TestContext().SetLanguage(1); }
+    void TearDown() override { testing_support::TestContext().SetLanguage(0); }
 };
 
 TEST_F(AccessDialogTest, ChoicesMakeTheDatasheetsBytesAndStartAtTheBitsGiven) {
     for (const BytesCase &c : kBytesCases) {
-        CAccessConditionsDlg dlg(5, 4, std::array<uint8_t, 3>{0xFF, 0x07, 0x80}, nullptr);
+        CAccessConditionsDlg dlg(testing_support::TestContext(), 5, 4, std::array<uint8_t, 3>{0xFF, 0x07, 0x80}, nullptr);
         for (int g = 0; g < 4; ++g) dlg.Choose(g, c.conditions[g]);
         const std::array<uint8_t, 3> expected{c.bytes[0], c.bytes[1], c.bytes[2]};
         EXPECT_EQ(dlg.ChosenBytes(), expected) << c.what;
         // The same bytes given back start the choices where they were.
-        CAccessConditionsDlg again(5, 4, expected, nullptr);
+        CAccessConditionsDlg again(testing_support::TestContext(), 5, 4, expected, nullptr);
         for (int g = 0; g < 4; ++g) EXPECT_EQ(again.ChosenCondition(g), c.conditions[g]) << c.what << " group " << g;
     }
 }
 
 TEST_F(AccessDialogTest, InconsistentOrUnknownBitsStartAtTheTransportConfigurationAndSaySo) {
     using namespace ids::access_conditions;
-    CAccessConditionsDlg inconsistent(2, 4, std::array<uint8_t, 3>{0xFF, 0x0F, 0x80}, nullptr);
+    CAccessConditionsDlg inconsistent(testing_support::TestContext(), 2, 4, std::array<uint8_t, 3>{0xFF, 0x0F, 0x80}, nullptr);
     EXPECT_TRUE(inconsistent.Item<QLabel>(kState)->text().contains(InconsistentWords(1)));
     EXPECT_EQ(inconsistent.ChosenBytes(), (std::array<uint8_t, 3>{0xFF, 0x07, 0x80}));
-    CAccessConditionsDlg unknown(2, 4, std::nullopt, nullptr);
+    CAccessConditionsDlg unknown(testing_support::TestContext(), 2, 4, std::nullopt, nullptr);
     EXPECT_FALSE(unknown.Item<QLabel>(kState)->text().contains(InconsistentWords(1)));
     EXPECT_EQ(unknown.ChosenBytes(), (std::array<uint8_t, 3>{0xFF, 0x07, 0x80}));
     // Each choice offers the eight conditions, each in words.

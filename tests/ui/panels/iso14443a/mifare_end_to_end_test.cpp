@@ -16,7 +16,7 @@
 #include "ui/panels/iso14443a/CUltraLightDlg.h"
 #include "ui/shell/CCardMemory.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -39,7 +39,7 @@ TEST_F(MifareEndToEndTest, OneKilobytePanelFindsReadsWritesAndRunsThePurse) {
     using namespace ids::mifare_s50;
     OpenPort();
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kRequest);
     ASSERT_EQ(sink.hint, Msg(3));
@@ -106,7 +106,7 @@ TEST_F(MifareEndToEndTest, OneKilobytePanelReadsIntoItsCardMemoryAndWritesFromIt
     using namespace ids::mifare_s50;
     OpenPort();
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     const std::vector<NamedCardMemory> memories = dlg.CardMemories();
     ASSERT_EQ(memories.size(), 1u);
     CCardMemory &memory = *memories.front().memory;
@@ -157,7 +157,7 @@ TEST_F(MifareEndToEndTest, WrongKeyFailsTheAuthenticationOnTheCard) {
     using namespace ids::mifare_s50;
     OpenPort();
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.SetDlgItemText(kWindows[0].key, "A0A1A2A3A4A5");
     dlg.Click(kWindows[0].read);
     EXPECT_TRUE(sink.hint.startsWith("Error: ")) << sink.hint.toStdString();
@@ -170,7 +170,7 @@ TEST_F(MifareEndToEndTest, FourKilobytePanelWorksOnLargeAndSmallSectors) {
     PutInField("demo-4k");
     OpenPort();
     CMifareS70Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kRequest);
     ASSERT_EQ(sink.hint, Msg(3));
@@ -223,7 +223,7 @@ TEST_F(MifareEndToEndTest, UltraLightPanelFindsReadsWritesAndHalts) {
     PutInField("demo-ul");
     OpenPort();
     CUltraLightDlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kRequestAll);
     ASSERT_EQ(sink.hint, Msg(3));

@@ -4,6 +4,7 @@
 // BINARY) and, for the DESFire-class card, native ones; each answer is a
 // line of the result list.
 #include "QStringPrinter.h"
+#include "support/TestContext.h"
 #include "platform/Paths.h"
 #include "ui/panels/iso14443_4/T136_MifareProIds.h"
 #include "support/BenchPanelTest.h"
@@ -37,7 +38,7 @@ protected:
         PutInField(card);
         OpenPort();
         panel = std::make_unique<CMifareProDlg>(Code(code));
-        ASSERT_TRUE(panel->Create());
+        ASSERT_TRUE(panel->Create(testing_support::TestContext()));
     }
     // Sends the command; the answer line it added (empty when none was added).
     // A command the card refuses leaves the refusal on the hint.

@@ -18,7 +18,7 @@
 #include "ui/panels/iso14443_4/CMifareProDlg.h"
 #include "ui/shell/CardTypes.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +64,7 @@ bool Shoot(const QString &binDir, const QString &card, CardCode code, const QStr
            const QString &path, const testing_support::RecordingSink &sink) {
     if (!PutInField(binDir, card)) return false;
     CMifareProDlg panel(Code(code));
-    if (!panel.Create() || !Press(panel, kReset, MsgId::ResetDone, sink, "reset")) return false;
+    if (!panel.Create(testing_support::TestContext()) || !Press(panel, kReset, MsgId::ResetDone, sink, "reset")) return false;
     for (const QString &command : commands) {
         panel.SetDlgItemText(kCommand, command);
         if (!Press(panel, kSend, MsgId::SendDone, sink, qPrintable(command))) return false;

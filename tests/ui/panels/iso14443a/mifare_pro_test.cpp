@@ -3,6 +3,7 @@
 // the activations (reset with its attempts, idle reset, deselect), and
 // sending commands with their history.
 #include "MifareProFixture.h"
+#include "support/TestContext.h"
 #include "resources/templates/DialogTemplate.h"
 #include "ui/panels/iso14443_4/CpuCardAnswers.h"
 #include "support/ResultListClicks.h"
@@ -195,7 +196,7 @@ TEST_F(MifareProLayoutTest, CaptionsInBothLanguagesAndTheResetCaptionOfEachCode)
                                {CardCode::SmartCard, "复位", "Reset"},
                                {CardCode::MifareDesfire, "复位", "Reset"}};
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         for (const CodeCase &r : resets) {
             Open(r.code);
             for (const Case &c : common)

@@ -3,6 +3,7 @@
 // check, Read Sector and Write Block in each window, the trailer question,
 // the write-button rule, the purse and the value fields.
 #include "PanelFixture.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T104_MifareS50Ids.h"
 #include "ui/panels/iso14443a/CMifareS50Dlg.h"
 
@@ -98,16 +99,16 @@ const CaptionCase kCaptionCases[] = {
 
 TEST(S50CaptionTest, EveryControlTakesItsCaptionInBothLanguages) {
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         CMifareS50Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         for (const CaptionCase &c : kCaptionCases)
             for (int id : c.ids)
                 EXPECT_EQ(dlg.GetDlgItemText(id), QString::fromUtf8(lang ? c.english : c.chinese))
                     << "slot " << c.slot << " id " << id << " language " << lang;
         EXPECT_EQ(dlg.GroupFrames()[1].Caption(), lang ? "Operation Window" : "操作窗口");
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 // ---------------------------------------------------------------- find card
@@ -435,7 +436,7 @@ const AccessCase kAccessCases[] = {
 TEST_F(S50Test, ATrailerWithInconsistentAccessBitsIsRefusedAndNothingIsSent) {
     const Window &w = kWindows[2];
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         for (const AccessCase &c : kAccessCases) {
             drv.clearCalls();
             host.clear();
@@ -456,7 +457,7 @@ TEST_F(S50Test, ATrailerWithInconsistentAccessBitsIsRefusedAndNothingIsSent) {
             EXPECT_TRUE(drv.calls.empty()) << c.access << ": not even the find card";
         }
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 TEST_F(S50Test, TheRefusalSaysWhyInBothLanguages) {

@@ -2,6 +2,7 @@
 // captions, the small-sector window, the large-sector window with its 15 data
 // rows and block 15 as the trailer, and the purse on sectors 0..31.
 #include "PanelFixture.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T157_MifareS70Ids.h"
 #include "ui/panels/iso14443a/CMifareS70Dlg.h"
 
@@ -83,9 +84,9 @@ TEST(S70CaptionTest, CaptionsFollowTheFourKilobyteAssignment) {
         {{kHalt}, "休眠", "Halt"},
     };
     for (int lang : {0, 1}) {
-        g_nLanguage = lang;
+        testing_support::TestContext().SetLanguage(lang);
         CMifareS70Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         for (const Case &c : cases)
             for (int id : c.ids)
                 EXPECT_EQ(dlg.GetDlgItemText(id), QString::fromUtf8(lang ? c.english : c.chinese)) << id;
@@ -93,7 +94,7 @@ TEST(S70CaptionTest, CaptionsFollowTheFourKilobyteAssignment) {
         // The data rows that carry label ids on the 1K panel keep no caption here.
         for (int id : {kLargeWindow.dataRows[10], kLargeWindow.dataRows[11], kLargeWindow.dataRows[12], kLargeWindow.dataRows[13], kLargeWindow.dataRows[14]}) EXPECT_EQ(dlg.GetDlgItemText(id), "") << id;
     }
-    g_nLanguage = 0;
+    testing_support::TestContext().SetLanguage(0);
 }
 
 TEST_F(S70Test, IdleRequestAndHaltHaveTheirOwnIds) {

@@ -2,6 +2,7 @@
 // id, kind and byte limit; nothing overlapping and nothing outside the
 // panel; each window's controls inside its frame; radio groups per window.
 #include "QStringPrinter.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T104_MifareS50Ids.h"
 #include "ui/panels/iso14443a/T143_UltraLightIds.h"
 #include "ui/panels/iso14443a/T157_MifareS70Ids.h"
@@ -163,7 +164,7 @@ TEST(MifareTemplateLayoutTest, WindowControlsLieInsideTheirFrames) {
 // Key A / key B of one window must not switch the radios of another.
 TEST(MifareTemplateLayoutTest, EachKeyRadioPairIsAGroupOfItsOwn) {
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kS50Windows[0].radioKeyB);
     dlg.Click(kPurseKeyB);
     EXPECT_TRUE(dlg.IsChecked(kS50Windows[0].radioKeyB));

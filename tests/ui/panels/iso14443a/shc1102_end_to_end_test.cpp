@@ -2,6 +2,7 @@
 // in the field of a temporary bench: read, write and read back behind the
 // factory password, then a password change that the card enforces.
 #include "QStringPrinter.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T154_Shc1102Ids.h"
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"
@@ -18,7 +19,7 @@ TEST_F(Shc1102EndToEndTest, ReadsWritesReadsBackAndChangesThePassword) {
     PutInField("demo-shc1102");
     OpenPort();
     CShc1102Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kRequest);
     ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));

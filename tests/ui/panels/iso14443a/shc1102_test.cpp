@@ -2,6 +2,7 @@
 // blocks and the protected ones behind the password, writing one block with
 // its questions, captions and start-up.
 #include "support/PanelCaptions.h"
+#include "support/TestContext.h"
 #include "PanelFixture.h"
 #include "ui/panels/iso14443a/T154_Shc1102Ids.h"
 #include "ui/panels/iso14443a/CShc1102Dlg.h"

@@ -2,6 +2,7 @@
 // its two attempts and the idle request, reading the 16 pages, writing one
 // page, the highlighted fields, captions and start-up.
 #include "support/PanelCaptions.h"
+#include "support/TestContext.h"
 #include "PanelFixture.h"
 #include "ui/panels/iso14443a/T143_UltraLightIds.h"
 #include "ui/panels/iso14443a/CUltraLightDlg.h"

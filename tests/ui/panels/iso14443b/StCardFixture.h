@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../iso14443a/PanelFixture.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443b/T144_Sr176Ids.h"
 #include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
@@ -123,10 +124,10 @@ template <class Traits>
 class StCardPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_nLanguage = 0;
+        testing_support::TestContext().SetLanguage(0);
         SetPortOpen(true);
         dlg = std::make_unique<typename Traits::Panel>();
-        ASSERT_TRUE(dlg->Create());
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
         drv.clearCalls();
         host.clear();
     }

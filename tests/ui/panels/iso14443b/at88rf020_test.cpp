@@ -3,6 +3,7 @@
 // read-back, reading every page but page 3, writing one page, deselect,
 // and the reports of every failure.
 #include "support/PanelCaptions.h"
+#include "support/TestContext.h"
 #include "../iso14443a/PanelFixture.h"
 #include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
@@ -114,7 +115,7 @@ TEST(At88rf020TemplateTest, EveryTemplateHasEveryControlOfItsKindAndLimit) {
         controls.push_back({id, "QLabel", 0});
     for (int templateId : {kTemplate640, kTemplate800, kTemplateOther}) {
         CAt88rf020Dlg dlg(templateId);
-        ASSERT_TRUE(dlg.Create()) << templateId;
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext())) << templateId;
         EXPECT_EQ(dlg.TemplateId(), templateId);
         for (const Control &c : controls) {
             QWidget *w = dlg.GetDlgItem(c.id);

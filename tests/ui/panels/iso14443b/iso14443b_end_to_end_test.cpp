@@ -4,6 +4,7 @@
 // (TRH1064) that refuses the next write, which the panel reports while the
 // card keeps its data. Everything goes through the panels' buttons.
 #include "app/ReaderDriver.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "support/BenchPanelTest.h"
@@ -32,7 +33,7 @@ TEST_F(Iso14443bEndToEndTest, At88rf020PanelReadsWritesAndLocksAPage) {
     PutInField("demo-at88rf020");
     OpenPort();
     CAt88rf020Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     const auto text = [&](int id) { return dlg.GetDlgItemText(id); };
 
     dlg.Click(kReqB);
@@ -93,7 +94,7 @@ TEST_F(Iso14443bEndToEndTest, Trh1064PanelReadsWritesAndHonoursTheConfigurationB
     PutInField("demo-trh1064");
     OpenPort();
     CTrh1064Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     const auto text = [&](int id) { return dlg.GetDlgItemText(id); };
     const auto read = [&](int page) {
         Choose(dlg, kPageList, page);

@@ -8,13 +8,14 @@
 // folder of libVorlix.so and vorlix-bench. Run it on a real or virtual X
 // screen to see the fonts the desktop draws with.
 #include "support/PanelShots.h"
+#include "support/TestContext.h"
 #include "app/ReaderDriver.h"
 #include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "support/PortState.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +44,7 @@ void Choose(CCardPanel &panel, int listId, int value) {
 bool ShootAt88rf020(const QString &path) {
     using namespace ids::at88rf020;
     CAt88rf020Dlg panel;
-    if (!panel.Create()) return false;
+    if (!panel.Create(testing_support::TestContext())) return false;
     panel.Click(kReqB);
     panel.SetDlgItemText(kPassword, QStringLiteral("FFFFFFFFFFFFFFFF"));
     panel.Click(kCheck);
@@ -60,7 +61,7 @@ bool ShootAt88rf020(const QString &path) {
 bool ShootTrh1064(const QString &path) {
     using namespace ids::trh1064;
     CTrh1064Dlg panel;
-    if (!panel.Create()) return false;
+    if (!panel.Create(testing_support::TestContext())) return false;
     panel.Click(kSearchCard);
     panel.SetDlgItemText(kPage0, QStringLiteral("0011223344556630"));
     Choose(panel, kPageList, 0);

@@ -1,6 +1,7 @@
 // The SR176 panel's own parts: captions in both languages, the template's
 // fixed texts and the scroll height.
 #include "support/PanelCaptions.h"
+#include "support/TestContext.h"
 #include "StCardFixture.h"
 
 #include <QGroupBox>
@@ -29,7 +30,7 @@ TEST(Sr176Panel, ButtonsAndLabelsFollowTheLanguage) {
 
 TEST(Sr176Panel, ScrollsToFiftyPixelsBelowItsFrame) {
     CSr176Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     const auto *frame = dlg.Item<QGroupBox>(kFrame);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->title(), "");

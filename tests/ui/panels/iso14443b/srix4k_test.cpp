@@ -2,6 +2,7 @@
 // their tabs, the layout step, reading the UID, and writing a block of the
 // page not on view.
 #include "support/PanelCaptions.h"
+#include "support/TestContext.h"
 #include "StCardFixture.h"
 #include "support/RecordingHost.h"
 

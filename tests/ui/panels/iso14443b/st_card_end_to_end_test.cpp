@@ -5,6 +5,7 @@
 // the UID is stored least significant byte first and its last byte is the
 // chip ID.
 #include "ui/panels/iso14443b/T144_Sr176Ids.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
@@ -27,7 +28,7 @@ protected:
     template <class Panel>
     void Requested(Panel &dlg, const QString &card, int requestButton) {
         Alone(card);
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         dlg.Click(requestButton);
         ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
     }

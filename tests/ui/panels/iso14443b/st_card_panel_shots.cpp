@@ -17,7 +17,7 @@
 #include "ui/panels/iso14443b/CSr176Dlg.h"
 #include "ui/panels/iso14443b/CSrix4kDlg.h"
 #include "ui/shell/Messages.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,7 +64,7 @@ bool ShootSr176(const QString &binDir, const QString &path, const testing_suppor
     using namespace ids::sr176;
     if (!Alone(binDir, QStringLiteral("demo-sr176"))) return false;
     CSr176Dlg panel;
-    if (!panel.Create() || !Press(panel, kRequest, MsgId::CardFound, sink, "SR176 request") ||
+    if (!panel.Create(testing_support::TestContext()) || !Press(panel, kRequest, MsgId::CardFound, sink, "SR176 request") ||
         !WriteBlock(panel, kBlockList, BlockField(5), 5, QStringLiteral("C0DE"), sink, kWrite) ||
         !Press(panel, kRead, MsgId::ReadDone, sink, "SR176 read"))
         return false;
@@ -85,7 +85,7 @@ bool ShootSrix4k(const QString &binDir, const QString &path, const QString &page
     using namespace ids::srix4k;
     if (!Alone(binDir, QStringLiteral("demo-srix4k"))) return false;
     CSrix4kDlg panel;
-    if (!panel.Create()) return false;
+    if (!panel.Create(testing_support::TestContext())) return false;
     panel.resize(1180, panel.height());
     panel.LayoutForScreen(1280);
     if (!Press(panel, kRequest, MsgId::CardFound, sink, "SRIX4K request") ||

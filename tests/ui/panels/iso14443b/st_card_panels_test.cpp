@@ -3,6 +3,7 @@
 // failures, writing the chosen block, and the lock register with its
 // question.
 #include "StCardFixture.h"
+#include "support/TestContext.h"
 
 #include <QComboBox>
 

@@ -3,6 +3,7 @@
 // access-right grid of its configuration byte), writing each page with its
 // size check, and the indicators that the operator cannot tick.
 #include "support/PanelCaptions.h"
+#include "support/TestContext.h"
 #include "../iso14443a/PanelFixture.h"
 #include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"

@@ -3,6 +3,7 @@
 // through the panel's buttons, and what is written is read back through
 // the panel.
 #include "../iso14443a/QStringPrinter.h"
+#include "support/TestContext.h"
 #include "support/HexViewTyping.h"
 #include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "ui/panels/iso15693/T156_Srf55vpIds.h"
@@ -38,7 +39,7 @@ TEST_F(Iso15693EndToEndTest, Srf55PanelsReadWriteAndReadBack) {
         Bench({"remove", "demo-1k"});
         OpenPort();
         CSrf55vpDlg dlg(c.large);
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         auto &view = *dlg.Item<CHexView>(kMemoryView);
 
         dlg.Click(kInventory);
@@ -84,7 +85,7 @@ TEST_F(Iso15693EndToEndTest, Iso15693PanelWorksOnTheSecondOfTwoLabels) {
     Bench({"remove", "demo-1k"});
     OpenPort();
     CIso15693Dlg dlg(false);
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     auto &view = *dlg.Item<CHexView>(kMemoryView);
 
     dlg.Click(kInventory);
@@ -167,7 +168,7 @@ TEST_F(Iso15693EndToEndTest, ARefusedGetInformationLeavesTheNextReadWorking) {
     Bench({"remove", "demo-1k"});
     OpenPort();
     CIso15693Dlg dlg(true);
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kInventory);
     ASSERT_EQ(dlg.GetDlgItemText(kUidSlots[0]), "E00401007A3C2198");
     dlg.SetDlgItemText(kUidSlots[1], "E00401007A3C2199");

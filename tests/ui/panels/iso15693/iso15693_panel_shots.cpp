@@ -7,13 +7,14 @@
 // argument names the folder of libVorlix.so and vorlix-bench. Run it on a
 // real or virtual X screen to see the fonts the desktop draws with.
 #include "support/PanelShots.h"
+#include "support/TestContext.h"
 #include "support/HexViewTyping.h"
 #include "app/ReaderDriver.h"
 #include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "support/PortState.h"
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/shell/CHexView.h"
-#include "ui/shell/Reporting.h"
+#include "ui/shell/ShellContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ int main(int argc, char **argv) {
         if (TheDriver().rf_init_com(0, 14400) != 0) return false;
         testing_support::SetPortOpen(true);
         CIso15693Dlg panel(false);
-        if (!panel.Create()) return false;
+        if (!panel.Create(testing_support::TestContext())) return false;
         panel.Click(kInventory);
         panel.Click(kRead);
         panel.Item<QScrollBar>(kPageScroll)->setValue(1);

@@ -3,6 +3,7 @@
 // information with its Tag_it flag, DSFID and AFI, reading the memory with
 // the status column, pages, writing the edited blocks and locking one.
 #include "../iso14443a/PanelFixture.h"
+#include "support/TestContext.h"
 #include "support/HexViewTyping.h"
 #include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "support/PanelCaptions.h"

@@ -2,6 +2,7 @@
 // size flag, inventory into the UID slots, reading the whole memory,
 // writing the edited blocks with their read-back check, and the pages.
 #include "../iso14443a/PanelFixture.h"
+#include "support/TestContext.h"
 #include "support/HexViewTyping.h"
 #include "ui/panels/iso15693/T156_Srf55vpIds.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"

@@ -6,6 +6,7 @@
 // line when the card leaves, another program holds the reader, the reader
 // named is not there or the service stops.
 #include "platform/Paths.h"
+#include "support/TestContext.h"
 #include "ui/panels/iso14443a/T104_MifareS50Ids.h"
 #include "ui/panels/iso14443_4/T136_MifareProIds.h"
 #include "ui/panels/iso14443a/T143_UltraLightIds.h"
@@ -87,7 +88,7 @@ TEST_F(PcscPanelTest, MifareOneKilobytePanelFindsAuthenticatesReadsWritesAndRuns
     using namespace ids::mifare_s50;
     Start("demo-1k");
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kRequest);
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
@@ -170,7 +171,7 @@ TEST_F(PcscPanelTest, UltraLightPanelFindsReadsAndWritesAPage) {
     using namespace ids::ultralight;
     Start("demo-ul");
     CUltraLightDlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     dlg.Click(kRequestAll);
     ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
@@ -210,7 +211,7 @@ TEST_F(PcscPanelTest, Iso14443_4PanelResetsAndSends) {
         SCOPED_TRACE(c.card);
         Start(c.card);
         CMifareProDlg dlg(Code(c.code));
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         dlg.Click(kReset);
         ASSERT_EQ(sink.hint, Msg(MsgId::ResetDone));
         EXPECT_EQ(dlg.GetDlgItemText(c.idField), c.id);
@@ -266,7 +267,7 @@ TEST_F(PcscPanelTest, DesfireNativeCommandsThroughThePanel) {
     using namespace ids::mifare_pro;
     Start("demo-desfire");
     CMifareProDlg dlg(Code(CardCode::MifareDesfire));
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kReset);
     ASSERT_EQ(sink.hint, Msg(MsgId::ResetDone));
     EXPECT_EQ(dlg.GetDlgItemText(kCsn), "04527C1A932E80");
@@ -289,7 +290,7 @@ TEST_F(PcscPanelTest, ContactCpuCardPanelResetsAndSends) {
     using namespace ids::cpu_card;
     Start("demo-cpu", "contact");
     CCpuCardDlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     dlg.Click(kReset);
     ASSERT_EQ(sink.hint, Msg(MsgId::ResetDone));
     const QString atr = dlg.GetDlgItemText(kAtr);
@@ -324,7 +325,7 @@ TEST_F(PcscPanelTest, AnotherPcscProgramReadsWhatThePanelWrote) {
     Start("demo-1k");
     {
         CMifareS50Dlg dlg;
-        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
         dlg.Click(kRequest);
         dlg.SetDlgItemText(kWindows[0].key, kTransportKey);
         Choose(dlg, kWindows[0].sectorList, 1);
@@ -355,7 +356,7 @@ TEST_F(PcscPanelTest, TheCardTakenAwayBetweenTwoOperationsIsReportedAndFoundAgai
     using namespace ids::mifare_s50;
     Start("demo-1k");
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     FindAndReadSectorZero(dlg);
     ASSERT_TRUE(served->TakeOff("demo-1k", "field"));
     dlg.Click(kWindows[0].read);
@@ -369,7 +370,7 @@ TEST_F(PcscPanelTest, TheReaderHeldByAnotherProgramIsReported) {
     using namespace ids::mifare_s50;
     Start("demo-1k");
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
 
     SCARDCONTEXT context = 0;
     ASSERT_EQ(SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context), SCARD_S_SUCCESS);
@@ -389,7 +390,7 @@ TEST_F(PcscPanelTest, TheReaderHeldByAnotherProgramIsReported) {
 // The main window's Connect on a reader name that no reader has.
 TEST_F(PcscPanelTest, AReaderNameThatIsNotThereFailsTheConnect) {
     qputenv("VORLIX_READER", "No Such Reader");
-    CMainFrame frame([](int, int, QWidget *) { return PanelChoice{}; });
+    CMainFrame frame(testing_support::TestContext(), [](int, int, QWidget *) { return PanelChoice{}; });
     frame.Connect();
     const QString hint = frame.StatusPanelBar()->ValueText(CStatusPanelBar::kHintValue);
     EXPECT_TRUE(hint.startsWith("Error: " + Msg(MsgId::OpenPortFailed))) << hint.toStdString();
@@ -403,7 +404,7 @@ TEST_F(PcscPanelTest, TheServiceStoppedDuringASessionIsReported) {
     if (!served->StartedService()) GTEST_SKIP() << "pcscd was running already: only a pcscd started here is stopped";
     Start("demo-1k");
     CMifareS50Dlg dlg;
-    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
     FindAndReadSectorZero(dlg);
     ASSERT_TRUE(served->StopService());
     dlg.Click(kWindows[0].read);
