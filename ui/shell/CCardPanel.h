@@ -16,7 +16,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <any>
 #include <map>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -113,6 +115,15 @@ public:
         Q_UNUSED(offer);
         Q_UNUSED(image);
     }
+    // What the panel knows beside its controls and memories (keys found or
+    // loaded, the sector a window shows), handed to the panel made anew in
+    // its place when the language changes; by a key of the panel's own.
+    using KeptState = std::map<std::string, std::any>;
+    virtual void KeepState(KeptState &kept) const { Q_UNUSED(kept); }
+    // Called after the new panel's choices were given back and before its
+    // memories and fields are.
+    virtual void TakeKeptState(const KeptState &kept) { Q_UNUSED(kept); }
+
     // The ids of the two entries (on panels with image offers).
     static constexpr int kSaveImageButton = 0x7F10;
     static constexpr int kLoadImageButton = 0x7F11;

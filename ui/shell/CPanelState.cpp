@@ -28,8 +28,11 @@ void Select(QListWidget &list, const std::vector<int> &rows) {
 
 } // namespace
 
-CPanelState CPanelState::Capture(const CCardPanel &panel) {
+CPanelState CPanelState::Capture(CCardPanel &panel) {
     CPanelState state;
+    for (const NamedCardMemory &m : panel.CardMemories())
+        if (m.memory) state.m_memories.emplace_back(m.name, *m.memory);
+    panel.KeepState(state.m_kept);
     for (int id : panel.ControlIds()) {
         QWidget *w = panel.GetDlgItem(id);
         Control c;
@@ -88,10 +91,18 @@ void CPanelState::RestoreInto(CCardPanel &panel) const {
             if (auto *bar = qobject_cast<QScrollBar *>(w)) bar->setValue(c.value);
         }
     }
+    // What the panel kept, then its memories, which the fields and views
+    // bound to them show; a field that shows what it held already is left
+    // alone, so that giving its text back is not taken for an edit.
+    panel.TakeKeptState(m_kept);
+    for (const NamedCardMemory &m : panel.CardMemories()) {
+        for (const auto &[key, memory] : m_memories)
+            if (m.memory && key == m.name && memory.size() == m.memory->size()) *m.memory = memory;
+    }
     for (const Control &c : m_controls) {
         QWidget *w = panel.GetDlgItem(c.id);
         if (c.kind == Kind::Text) {
-            if (auto *edit = qobject_cast<QLineEdit *>(w)) edit->setText(c.text);
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->text() != c.text) edit->setText(c.text);
         } else if (c.kind == Kind::PlainText) {
             if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) plain->setPlainText(c.text);
         } else if (c.kind == Kind::HexView) {
