@@ -14,6 +14,11 @@
 #include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "ui/panels/contact/T150_At24Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/CAt88rf020Dlg.h"
+#include "ui/panels/iso14443b/CTrh1064Dlg.h"
 #include "ui/panels/iso15693/T156_Srf55vpIds.h"
 #include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
@@ -125,6 +130,45 @@ CardImage Label(std::size_t blocks, std::size_t blockSize, std::vector<uint8_t> 
 CardImage SliSource() { return Label(28, 4, {0xE0, 0x04, 0x01, 0x00, 0x12, 0x34, 0x56, 0x78}); }
 CardImage TagItSource() { return Label(64, 4, {0xE0, 0x07, 0x80, 0x00, 0x12, 0x34, 0x56, 0x78}); }
 CardImage Srf55v02pSource() { return Label(32, 8, {0xE0, 0x05, 0x12, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+CardImage Srf55v10pSource() { return Label(128, 8, {0xE0, 0x05, 0x13, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+
+// AT88RF020: 32 pages of 8 bytes. Page 0 the PUPI and the lock bytes (none
+// set), page 1 free, page 2 the signature and counter of a card never
+// counted (zeros), page 3 the factory password FF..FF, pages 4..31 user data.
+constexpr char kAt88rf020Password[] = "FFFFFFFFFFFFFFFF";
+CardImage At88rf020Source() {
+    std::vector<uint8_t> bytes(256);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    std::fill(bytes.begin() + 4, bytes.begin() + 8, 0x00);
+    std::fill(bytes.begin() + 16, bytes.begin() + 24, 0x00);
+    std::fill(bytes.begin() + 24, bytes.begin() + 32, 0xFF);
+    return CardImage::whole(CardKind::Raw, bytes);
+}
+
+// TRH1064: pages of 8, 40, 8 and 8 bytes; configuration byte (the last of
+// page 0) 00h: every page read and written freely, page 2 a data page.
+CardImage Trh1064Source() {
+    std::vector<uint8_t> bytes(64);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    bytes[7] = 0x00;
+    return CardImage::whole(CardKind::Raw, bytes);
+}
+
+// AT88SC1608: the configuration zone (128 bytes), eight user zones of 256
+// and the fuse byte. The card as the issuer got it (the blank one), with an
+// issuer's data: user zone 0 a pattern; the identification number Nc
+// (21-27), cryptogram Ci (28-2F), secret seed Gc (30-37), issuer code
+// (38-3F) and password sets 0..6 (40-77) too. The maker's bytes (00-0F),
+// the access and password registers, the attempts counter and set 7 (the
+// secure code) stay the blank card's.
+void At1608FromBlank(CardImage &image, const std::vector<uint8_t> &blank) {
+    image.bytes = blank;
+    image.known.assign(blank.size(), true);
+    for (std::size_t i = 0x21; i < 0x78; ++i) image.bytes[i] = Pattern(i);
+    for (std::size_t i = 128; i < 128 + 256; ++i) image.bytes[i] = Pattern(i);
+}
+CardImage At1608Source() { return CardImage::whole(CardKind::Raw, {}); }
+constexpr char kAt1608Code[] = "FFFFFF"; // the blank card's secure code and set 7's write password
 
 CardImage At24c02Source() {
     std::vector<uint8_t> bytes(256);
@@ -147,6 +191,10 @@ struct RoundTrip {
     std::function<std::unique_ptr<CCardPanel>()> make;
     PanelStep read, find, write; // find: nullptr where the write finds the card itself
     std::size_t first, end; // the bytes both cards must hold alike
+    std::size_t offer = 0;  // the panel's image offer saved and loaded
+    // The source made from the blank card's bytes (a card whose maker's
+    // bytes the write cannot change), instead of from `source` alone.
+    void (*fromBlank)(CardImage &source, const std::vector<uint8_t> &blank) = nullptr;
 };
 
 class CardImagesEndToEndTest : public testing_support::BenchPanelTest {
@@ -196,9 +244,9 @@ protected:
         EXPECT_TRUE(loaded.image) << cardfiles::englishText(loaded.error);
         return loaded.image ? loaded.image->bytes : std::vector<uint8_t>{};
     }
-    void Answer(const QString &path, ImageFormat format) {
-        SetImageFileChooser([path, format](QWidget *, bool, const QString &, const std::vector<ImageFileFilter> &) {
-            return std::optional<ImageFileChoice>(ImageFileChoice{path, 0, format});
+    void Answer(const QString &path, ImageFormat format, std::size_t offer = 0) {
+        SetImageFileChooser([path, format, offer](QWidget *, bool, const QString &, const std::vector<ImageFileFilter> &) {
+            return std::optional<ImageFileChoice>(ImageFileChoice{path, offer, format});
         });
     }
 
@@ -335,6 +383,93 @@ protected:
         panel.Click(ids::srf55vp::kWrite);
         ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
     }
+    void FindAt88rf020(CCardPanel &panel) {
+        using namespace ids::at88rf020;
+        panel.Click(kReqB);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+        panel.SetDlgItemText(kPassword, kAt88rf020Password);
+        panel.Click(kCheck);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Authenticated));
+    }
+    void ReadAt88rf020(CCardPanel &panel) {
+        FindAt88rf020(panel);
+        if (HasFatalFailure()) return;
+        panel.Click(ids::at88rf020::kReadCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
+    }
+    // Page 3, the password, is never read: the image leaves it unknown.
+    void WriteAt88rf020(CCardPanel &panel) {
+        using namespace ids::at88rf020;
+        for (int page = 1; page < 32; ++page) {
+            if (page == 2 || page == 3) continue;
+            Choose(panel, kPageList, page);
+            panel.Click(kWriteCard);
+            ASSERT_EQ(sink.hint, Msg(MsgId::WriteDone)) << "page " << page;
+        }
+    }
+    void FindTrh1064(CCardPanel &panel) {
+        panel.Click(ids::trh1064::kSearchCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+    }
+    void ReadTrh1064(CCardPanel &panel) {
+        using namespace ids::trh1064;
+        FindTrh1064(panel);
+        for (int page = 0; page < 4; ++page) {
+            Choose(panel, kPageList, page);
+            panel.Click(kRead);
+            ASSERT_EQ(sink.hint, Msg(MsgId::Ok)) << "page " << page;
+        }
+    }
+    void WriteTrh1064(CCardPanel &panel) {
+        using namespace ids::trh1064;
+        for (int page = 0; page < 4; ++page) {
+            Choose(panel, kPageList, page);
+            panel.Click(kWrite);
+            ASSERT_EQ(sink.hint, Msg(MsgId::Ok)) << "page " << page;
+        }
+    }
+    void ResetAt1608(CCardPanel &panel) {
+        panel.Click(ids::at1608::kReset);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void ReadAt1608Config(CCardPanel &panel) {
+        using namespace ids::at1608;
+        panel.SetDlgItemText(kSecureCode, kAt1608Code);
+        panel.Click(kReadConfig);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void ReadAt1608(CCardPanel &panel) {
+        using namespace ids::at1608;
+        ResetAt1608(panel);
+        if (HasFatalFailure()) return;
+        ReadAt1608Config(panel);
+        if (HasFatalFailure()) return;
+        panel.SetDlgItemText(kPassword, kAt1608Code);
+        Choose(panel, kPasswordSetList, 7);
+        Choose(panel, kZoneList, 0);
+        panel.Click(kReadUser);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    // The maker's bytes of the configuration zone cannot be written: the
+    // card's zone is read first, so that the image changes only the others.
+    void FindAt1608Config(CCardPanel &panel) {
+        ResetAt1608(panel);
+        if (HasFatalFailure()) return;
+        ReadAt1608Config(panel);
+    }
+    void WriteAt1608Config(CCardPanel &panel) {
+        panel.SetDlgItemText(ids::at1608::kSecureCode, kAt1608Code);
+        panel.Click(ids::at1608::kWriteConfig);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void WriteAt1608User(CCardPanel &panel) {
+        using namespace ids::at1608;
+        panel.SetDlgItemText(kPassword, kAt1608Code);
+        Choose(panel, kPasswordSetList, 7);
+        Choose(panel, kZoneList, 0);
+        panel.Click(kWriteUser);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
     void ReadAt24(CCardPanel &panel) {
         panel.Click(ids::at24::kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
@@ -354,6 +489,10 @@ protected:
         auto srix4k = [] { return std::unique_ptr<CCardPanel>(new CSrix4kDlg); };
         auto srf02 = [] { return std::unique_ptr<CCardPanel>(new CSrf55vpDlg(false)); };
         auto at24c02 = [] { return std::unique_ptr<CCardPanel>(new CAt24Dlg(14)); };
+        auto srf10 = [] { return std::unique_ptr<CCardPanel>(new CSrf55vpDlg(true)); };
+        auto at88rf020 = [] { return std::unique_ptr<CCardPanel>(new CAt88rf020Dlg); };
+        auto trh1064 = [] { return std::unique_ptr<CCardPanel>(new CTrh1064Dlg); };
+        auto at1608 = [] { return std::unique_ptr<CCardPanel>(new CAt1608Dlg); };
         using T = CardImagesEndToEndTest;
         // Block 0 of a Classic card, the UID pages of an UltraLight and the
         // UID blocks of an SR176 are the card's own: they are not compared.
@@ -374,6 +513,13 @@ protected:
             {"Tag-it json", "tag-it", "field", TagItSource, ImageFormat::Json, "json", tagIt, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 256},
             {"SRF55V02P json", "srf55v02p", "field", Srf55v02pSource, ImageFormat::Json, "json", srf02, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 256},
             {"AT24C02 raw", "at24c02", "contact", At24c02Source, ImageFormat::Raw, "bin", at24c02, &T::ReadAt24, nullptr, &T::WriteAt24, 0, 256},
+            {"SRF55V10P json", "srf55v10p", "field", Srf55v10pSource, ImageFormat::Json, "json", srf10, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 1024},
+            // Page 0 (PUPI, lock bytes) is the card's own.
+            {"AT88RF020 raw", "at88rf020", "field", At88rf020Source, ImageFormat::Raw, "bin", at88rf020, &T::ReadAt88rf020, &T::FindAt88rf020, &T::WriteAt88rf020, 8, 256},
+            {"TRH1064 raw", "trh1064", "field", Trh1064Source, ImageFormat::Raw, "bin", trh1064, &T::ReadTrh1064, &T::FindTrh1064, &T::WriteTrh1064, 0, 64},
+            // The card's record: the configuration zone, then user zone 0 at 128.
+            {"AT88SC1608 user zone raw", "at88sc1608", "contact", At1608Source, ImageFormat::Raw, "bin", at1608, &T::ReadAt1608, &T::ResetAt1608, &T::WriteAt1608User, 128, 384, 0, At1608FromBlank},
+            {"AT88SC1608 configuration zone raw", "at88sc1608", "contact", At1608Source, ImageFormat::Raw, "bin", at1608, &T::ReadAt1608, &T::FindAt1608Config, &T::WriteAt1608Config, 16, 128, 1, At1608FromBlank},
         };
     }
 
@@ -384,7 +530,13 @@ protected:
 TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheSame) {
     for (const RoundTrip &c : Cases()) {
         SCOPED_TRACE(c.name);
-        const CardImage sourceImage = c.source();
+        ClosePort();
+        Bench({"reset"});
+        m_placed.clear();
+        CardImage sourceImage = c.source();
+        const QString blank = CreateBlank(c.type);
+        const std::vector<uint8_t> blankBefore = Exported(blank, sourceImage.kind);
+        if (c.fromBlank) c.fromBlank(sourceImage, blankBefore);
         const QString source = QStringLiteral("source-%1").arg(++m_cases);
         const QString sourceFile =
             dir.filePath(source + (sourceImage.kind == CardKind::Iso15693 ? ".json" : ".bin"));
@@ -394,12 +546,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
             const ImageFormat sourceFormat = sourceImage.kind == CardKind::Iso15693 ? ImageFormat::Json : ImageFormat::Raw;
             f.write(QByteArray::fromStdString(cardfiles::saveImage(sourceImage, sourceFormat)));
         }
-        ClosePort();
-        Bench({"reset"});
-        m_placed.clear();
         Bench({"import", sourceFile, "--type", c.type, "--name", source, "shelf"});
-        const QString blank = CreateBlank(c.type);
-        const std::vector<uint8_t> blankBefore = Exported(blank, sourceImage.kind);
 
         // Read on its panel and saved.
         Alone(source, c.place);
@@ -408,7 +555,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         (this->*c.read)(*reader);
         if (HasFatalFailure()) return;
         const QString saved = dir.filePath(QStringLiteral("saved-%1.%2").arg(m_cases).arg(c.extension));
-        Answer(saved, c.format);
+        Answer(saved, c.format, c.offer);
         reader->Click(CCardPanel::kSaveImageButton);
         ASSERT_TRUE(QFile::exists(saved)) << sink.hint.toStdString();
 
@@ -421,7 +568,10 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         if (HasFatalFailure()) return;
         writer->Click(CCardPanel::kLoadImageButton);
         ASSERT_TRUE(host.boxes.empty()) << host.boxes.front().text.toStdString();
-        EXPECT_TRUE(writer->CardMemories().front().memory->hasChanges());
+        for (const NamedCardMemory &m : writer->CardMemories())
+            if (m.name == writer->ImageOffers()[c.offer].memory) {
+                EXPECT_TRUE(m.memory->hasChanges()) << m.name;
+            }
         EXPECT_EQ(Exported(blank, sourceImage.kind), blankBefore) << "a load never writes the card";
 
         (this->*c.write)(*writer);
