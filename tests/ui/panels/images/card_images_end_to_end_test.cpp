@@ -32,6 +32,7 @@
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/shell/CardImageFiles.h"
 #include "ui/shell/Messages.h"
+#include "ui/shell/PartialWrite.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -376,12 +377,13 @@ protected:
         panel.Click(ids::srf55vp::kRead);
         ASSERT_EQ(sink.hint, Msg(MsgId::SrfRead));
     }
-    // Pages 0..2 are the label's own and take no write: the operator drops
-    // what the image changed there before writing the rest.
+    // The label's first three blocks hold its UID and the maker's data,
+    // locked at the factory: the write leaves them and says so.
     void WriteSrf(CCardPanel &panel) {
-        panel.CardMemories().front().memory->clearChanges(0, 3 * 8);
         panel.Click(ids::srf55vp::kWrite);
-        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+        const int last = static_cast<int>(panel.CardMemories().front().memory->size() / 8) - 1;
+        ASSERT_EQ(sink.hint, "Error: " + PartialWriteText(HexRangeText(3, last, 2),
+                                                          Msg(MsgId::SrfBlocksLocked).arg("00h-02h")));
     }
     void FindAt88rf020(CCardPanel &panel) {
         using namespace ids::at88rf020;
