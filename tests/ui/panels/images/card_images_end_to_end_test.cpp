@@ -31,6 +31,7 @@
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/shell/CardImageFiles.h"
+#include "ui/shell/ChangedUnitsWrite.h"
 #include "ui/shell/Messages.h"
 #include "ui/shell/PartialWrite.h"
 
@@ -196,6 +197,9 @@ struct RoundTrip {
     // The source made from the blank card's bytes (a card whose maker's
     // bytes the write cannot change), instead of from `source` alone.
     void (*fromBlank)(CardImage &source, const std::vector<uint8_t> &blank) = nullptr;
+    // The write changes the card's own bytes before `first` too (and its
+    // step checks them), instead of leaving them.
+    bool writesOwnBytes = false;
 };
 
 class CardImagesEndToEndTest : public testing_support::BenchPanelTest {
@@ -328,13 +332,14 @@ protected:
         panel.Click(ids::sr176::kRequest);
         ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
     }
+    // The panels of block and page cards write what changed in one step.
+    void WriteChanged(CCardPanel &panel, MsgId outcome) {
+        panel.Click(kWriteChangedUnitsButton);
+        ASSERT_EQ(sink.hint, Msg(outcome));
+    }
     void WriteSr176(CCardPanel &panel) {
-        using namespace ids::sr176;
-        for (int block = 4; block <= 14; ++block) {
-            Choose(panel, kBlockList, block);
-            panel.Click(kWrite);
-            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
-        }
+        WriteChanged(panel, MsgId::WriteDone);
+        EXPECT_TRUE(host.boxes.empty());
     }
     void ReadLabel(CCardPanel &panel) {
         using namespace ids::iso15693;
@@ -359,14 +364,27 @@ protected:
         panel.Click(ids::srix4k::kRead);
         ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
     }
-    // Blocks 0..6 count down or only clear bits: the lockable and user blocks.
+    // Blocks 0..4 only clear bits and 5 and 6 only count down: both asked
+    // about first, and the card holds other than the image there, which
+    // the outcome says. The system block changed (the blank card's chip ID
+    // is its own): its question names the lock register, whose bits all 1
+    // protect nothing.
     void WriteSrix4k(CCardPanel &panel) {
-        using namespace ids::srix4k;
-        for (int block = 7; block < 128; ++block) {
-            Choose(panel, kBlockList, block);
-            panel.Click(kWrite);
-            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
-        }
+        host.answers = {platform::IDOK, platform::IDOK};
+        WriteChanged(panel, MsgId::CardHoldsOtherThanTyped);
+        ASSERT_EQ(host.boxes.size(), 2u);
+        EXPECT_EQ(host.boxes[0].text, Msg(MsgId::OneWayBlocksQuestion).arg("0, 1, 2, 3, 4, 5, 6"));
+        EXPECT_EQ(host.boxes[1].text, Msg(MsgId::SystemBlockQuestion).arg("FF").arg(Msg(MsgId::NoBlocks)));
+        // A bit of an OTP block stays 1 only where the card and the image
+        // both had it; a counter (least significant byte first) takes the
+        // image's value only when it is lower.
+        const std::vector<uint8_t> card = Exported(m_placed.front(), CardKind::Srix4k);
+        for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(card[i], m_blankBefore[i] & m_source[i]) << "byte " << i;
+        auto value = [](const std::vector<uint8_t> &b, std::size_t at) {
+            return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+        };
+        for (std::size_t at : {20u, 24u})
+            EXPECT_EQ(value(card, at), std::min(value(m_blankBefore, at), value(m_source, at))) << "counter at " << at;
     }
     void FindSrf(CCardPanel &panel) {
         panel.Click(ids::srf55vp::kInventory);
@@ -399,15 +417,11 @@ protected:
         panel.Click(ids::at88rf020::kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
     }
-    // Page 3, the password, is never read: the image leaves it unknown.
+    // Page 3, the password, is never read: the image leaves it unknown, and
+    // nothing asks about it.
     void WriteAt88rf020(CCardPanel &panel) {
-        using namespace ids::at88rf020;
-        for (int page = 1; page < 32; ++page) {
-            if (page == 2 || page == 3) continue;
-            Choose(panel, kPageList, page);
-            panel.Click(kWriteCard);
-            ASSERT_EQ(sink.hint, Msg(MsgId::WriteDone)) << "page " << page;
-        }
+        WriteChanged(panel, MsgId::WriteDone);
+        EXPECT_TRUE(host.boxes.empty());
     }
     void FindTrh1064(CCardPanel &panel) {
         panel.Click(ids::trh1064::kSearchCard);
@@ -422,13 +436,10 @@ protected:
             ASSERT_EQ(sink.hint, Msg(MsgId::Ok)) << "page " << page;
         }
     }
+    // The configuration byte stays 00h: no question.
     void WriteTrh1064(CCardPanel &panel) {
-        using namespace ids::trh1064;
-        for (int page = 0; page < 4; ++page) {
-            Choose(panel, kPageList, page);
-            panel.Click(kWrite);
-            ASSERT_EQ(sink.hint, Msg(MsgId::Ok)) << "page " << page;
-        }
+        WriteChanged(panel, MsgId::WriteDone);
+        EXPECT_TRUE(host.boxes.empty());
     }
     void ResetAt1608(CCardPanel &panel) {
         panel.Click(ids::at1608::kReset);
@@ -509,8 +520,8 @@ protected:
             {"UltraLight json", "ultralight", "field", UltraLightSource, ImageFormat::Json, "json", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
             {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
             {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
-            {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
-            {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
+            {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512, 0, nullptr, true},
+            {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512, 0, nullptr, true},
             {"I.CODE SLI json", "icode-sli", "field", SliSource, ImageFormat::Json, "json", sli, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 112},
             {"Tag-it json", "tag-it", "field", TagItSource, ImageFormat::Json, "json", tagIt, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 256},
             {"SRF55V02P json", "srf55v02p", "field", Srf55v02pSource, ImageFormat::Json, "json", srf02, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 256},
@@ -527,6 +538,7 @@ protected:
 
     QStringList m_placed;
     int m_exports = 0, m_cases = 0;
+    std::vector<uint8_t> m_blankBefore, m_source; // the case's blank card before the write, and its source image
 };
 
 TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheSame) {
@@ -539,6 +551,8 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         const QString blank = CreateBlank(c.type);
         const std::vector<uint8_t> blankBefore = Exported(blank, sourceImage.kind);
         if (c.fromBlank) c.fromBlank(sourceImage, blankBefore);
+        m_blankBefore = blankBefore;
+        m_source = sourceImage.bytes;
         const QString source = QStringLiteral("source-%1").arg(++m_cases);
         const QString sourceFile =
             dir.filePath(source + (sourceImage.kind == CardKind::Iso15693 ? ".json" : ".bin"));
@@ -583,7 +597,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         for (std::size_t i = c.first; i < c.end; ++i)
             ASSERT_EQ(written[i], read[i]) << "byte " << i;
         // The card's own bytes before them (block 0 of a Classic card) stay.
-        for (std::size_t i = 0; i < c.first; ++i)
+        for (std::size_t i = 0; i < c.first && !c.writesOwnBytes; ++i)
             ASSERT_EQ(written[i], blankBefore[i]) << "byte " << i;
         host.clear();
     }

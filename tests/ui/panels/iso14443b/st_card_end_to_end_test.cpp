@@ -90,7 +90,10 @@ TEST_F(StCardEndToEndTest, Srix4kIsReadWrittenAndLocked) {
 
     dlg.Click(kRead);
     ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
-    EXPECT_EQ(sink.log.size(), 128u);
+    EXPECT_EQ(sink.log.size(), 129u) << "the 128 blocks and the system block";
+    // Chip ID 3Bh (bits 7..0, sent first), the two reserved bytes, the lock
+    // register with no bit cleared: nothing locked.
+    EXPECT_EQ(dlg.GetDlgItemText(kSystemBlock), "3BFFFFFF");
     for (int n = 0; n < 128; ++n)
         EXPECT_EQ(dlg.GetDlgItemText(BlockField(n)), n == 5 ? "FEFFFFFF" : "FFFFFFFF") << n;
 
