@@ -337,7 +337,10 @@ protected:
         panel.Click(kWriteChangedUnitsButton);
         ASSERT_EQ(sink.hint, Msg(outcome));
     }
-    void WriteSr176(CCardPanel &panel) {
+    // Nothing there changes for good: the SR176's user blocks, the AT88RF020's
+    // pages but the password (which the image leaves unknown: it is never
+    // read), the TRH1064's pages with its configuration byte 00h. No question.
+    void WriteUnasked(CCardPanel &panel) {
         WriteChanged(panel, MsgId::WriteDone);
         EXPECT_TRUE(host.boxes.empty());
     }
@@ -417,12 +420,6 @@ protected:
         panel.Click(ids::at88rf020::kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
     }
-    // Page 3, the password, is never read: the image leaves it unknown, and
-    // nothing asks about it.
-    void WriteAt88rf020(CCardPanel &panel) {
-        WriteChanged(panel, MsgId::WriteDone);
-        EXPECT_TRUE(host.boxes.empty());
-    }
     void FindTrh1064(CCardPanel &panel) {
         panel.Click(ids::trh1064::kSearchCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
@@ -435,11 +432,6 @@ protected:
             panel.Click(kRead);
             ASSERT_EQ(sink.hint, Msg(MsgId::Ok)) << "page " << page;
         }
-    }
-    // The configuration byte stays 00h: no question.
-    void WriteTrh1064(CCardPanel &panel) {
-        WriteChanged(panel, MsgId::WriteDone);
-        EXPECT_TRUE(host.boxes.empty());
     }
     void ResetAt1608(CCardPanel &panel) {
         panel.Click(ids::at1608::kReset);
@@ -518,8 +510,8 @@ protected:
             {"4K json", "mifare-4k", "field", Classic4kSource, ImageFormat::Json, "json", s70, &T::ReadClassic4k, nullptr, &T::WriteClassic4k, 16, 4096},
             {"UltraLight raw", "ultralight", "field", UltraLightSource, ImageFormat::Raw, "bin", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
             {"UltraLight json", "ultralight", "field", UltraLightSource, ImageFormat::Json, "json", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
-            {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
-            {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
+            {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteUnasked, 8, 30},
+            {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteUnasked, 8, 30},
             {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512, 0, nullptr, true},
             {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512, 0, nullptr, true},
             {"I.CODE SLI json", "icode-sli", "field", SliSource, ImageFormat::Json, "json", sli, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 112},
@@ -528,8 +520,8 @@ protected:
             {"AT24C02 raw", "at24c02", "contact", At24c02Source, ImageFormat::Raw, "bin", at24c02, &T::ReadAt24, nullptr, &T::WriteAt24, 0, 256},
             {"SRF55V10P json", "srf55v10p", "field", Srf55v10pSource, ImageFormat::Json, "json", srf10, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 1024},
             // Page 0 (PUPI, lock bytes) is the card's own.
-            {"AT88RF020 raw", "at88rf020", "field", At88rf020Source, ImageFormat::Raw, "bin", at88rf020, &T::ReadAt88rf020, &T::FindAt88rf020, &T::WriteAt88rf020, 8, 256},
-            {"TRH1064 raw", "trh1064", "field", Trh1064Source, ImageFormat::Raw, "bin", trh1064, &T::ReadTrh1064, &T::FindTrh1064, &T::WriteTrh1064, 0, 64},
+            {"AT88RF020 raw", "at88rf020", "field", At88rf020Source, ImageFormat::Raw, "bin", at88rf020, &T::ReadAt88rf020, &T::FindAt88rf020, &T::WriteUnasked, 8, 256},
+            {"TRH1064 raw", "trh1064", "field", Trh1064Source, ImageFormat::Raw, "bin", trh1064, &T::ReadTrh1064, &T::FindTrh1064, &T::WriteUnasked, 0, 64},
             // The card's record: the configuration zone, then user zone 0 at 128.
             {"AT88SC1608 user zone raw", "at88sc1608", "contact", At1608Source, ImageFormat::Raw, "bin", at1608, &T::ReadAt1608, &T::ResetAt1608, &T::WriteAt1608User, 128, 384, 0, At1608FromBlank},
             {"AT88SC1608 configuration zone raw", "at88sc1608", "contact", At1608Source, ImageFormat::Raw, "bin", at1608, &T::ReadAt1608, &T::FindAt1608Config, &T::WriteAt1608Config, 16, 128, 1, At1608FromBlank},
