@@ -653,6 +653,58 @@ TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
     }
 }
 
+// An SRF55V02P label refuses writes of the blocks it keeps locked: the three
+// the maker locked and one whose lock bit is set. The write of a loaded
+// image writes every other block, leaves these as the label holds them,
+// and says which were not written and why; they stay changed on the panel.
+TEST_F(CardImagesEndToEndTest, AnSrfImageIsWrittenWhereTheLabelTakesIt) {
+    using namespace ids::srf55vp;
+    CardImage target = Srf55v02pSource();
+    target.locked[9] = true;
+    const QString targetFile = dir.filePath("target.json");
+    {
+        QFile f(targetFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(cardfiles::saveImage(target, ImageFormat::Json)));
+    }
+    ClosePort();
+    Bench({"reset"});
+    Bench({"import", targetFile, "--type", "srf55v02p", "--name", "target", "shelf"});
+    const std::vector<uint8_t> before = Exported("target", CardKind::Iso15693);
+    CardImage loaded = target;
+    for (uint8_t &b : loaded.bytes) b = static_cast<uint8_t>(~b);
+    loaded.locked.assign(loaded.locked.size(), false);
+    const QString loadedFile = dir.filePath("loaded.json");
+    {
+        QFile f(loadedFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(cardfiles::saveImage(loaded, ImageFormat::Json)));
+    }
+
+    Alone("target", "field");
+    CSrf55vpDlg dlg(false);
+    ASSERT_TRUE(dlg.Create());
+    ReadSrf(dlg);
+    if (HasFatalFailure()) return;
+    Answer(loadedFile, ImageFormat::Json);
+    dlg.Click(CCardPanel::kLoadImageButton);
+    ASSERT_TRUE(host.boxes.empty());
+    dlg.Click(kWrite);
+    EXPECT_EQ(sink.hint, "Error: " + PartialWriteText("03h-08h, 0Ah-1Fh", Msg(MsgId::SrfBlocksLocked).arg("00h-02h, 09h")));
+
+    const std::vector<uint8_t> after = Exported("target", CardKind::Iso15693);
+    const CCardMemory &memory = *dlg.CardMemories().front().memory;
+    for (std::size_t block = 0; block < 32; ++block) {
+        const bool refused = block < 3 || block == 9;
+        bool changed = false;
+        for (std::size_t i = block * 8; i < block * 8 + 8; ++i) {
+            EXPECT_EQ(after[i], refused ? before[i] : loaded.bytes[i]) << "byte " << i;
+            changed = changed || memory.changed(i);
+        }
+        EXPECT_EQ(changed, refused) << "block " << block;
+    }
+}
+
 // The AT88SC1608 panel saves and loads each zone as an image of its own:
 // the dialog's filter chooses the zone, and a user zone is no
 // configuration zone.
