@@ -449,10 +449,16 @@ protected:
         if (HasFatalFailure()) return;
         ReadAt1608Config(panel);
         if (HasFatalFailure()) return;
+        UserZone0(panel, kReadUser);
+    }
+    // User zone 0 behind set 7 (every zone's set on the blank card), its
+    // write password typed, then the button.
+    void UserZone0(CCardPanel &panel, int button) {
+        using namespace ids::at1608;
         panel.SetDlgItemText(kPassword, kAt1608Code);
         Choose(panel, kPasswordSetList, 7);
         Choose(panel, kZoneList, 0);
-        panel.Click(kReadUser);
+        panel.Click(button);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
     }
     // The maker's bytes of the configuration zone cannot be written: the
@@ -467,14 +473,7 @@ protected:
         panel.Click(ids::at1608::kWriteConfig);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
     }
-    void WriteAt1608User(CCardPanel &panel) {
-        using namespace ids::at1608;
-        panel.SetDlgItemText(kPassword, kAt1608Code);
-        Choose(panel, kPasswordSetList, 7);
-        Choose(panel, kZoneList, 0);
-        panel.Click(kWriteUser);
-        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
-    }
+    void WriteAt1608User(CCardPanel &panel) { UserZone0(panel, ids::at1608::kWriteUser); }
     void ReadAt24(CCardPanel &panel) {
         panel.Click(ids::at24::kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
