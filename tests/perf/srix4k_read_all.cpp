@@ -1,5 +1,5 @@
 // The time the SRIX4K panel's Read spends outside the driver: 128 block
-// reads, each logged to a real, shown CProcessView and shown in its block
+// reads and the system block's, each logged to a real, shown CProcessView and shown in its block
 // field (half of them on the hidden page). The driver answers at once.
 #include "app/ReaderDriver.h"
 #include "perf/PanelBench.h"
@@ -30,7 +30,7 @@ struct Bench : testing_support::PanelBench<CSrix4kDlg> {
 void BM_Srix4kReadAll(benchmark::State &state) {
     Bench b;
     for (auto _ : state) b.panel.Click(kRead);
-    if (b.view.LineCount() != 128) state.SkipWithError("the read did not run through");
+    if (b.view.LineCount() != 129) state.SkipWithError("the read did not run through");
 }
 BENCHMARK(BM_Srix4kReadAll)->Unit(benchmark::kMicrosecond);
 

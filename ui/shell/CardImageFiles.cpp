@@ -202,6 +202,8 @@ std::size_t PutImageIntoMemory(const ImageOffer &offer, const CardImage &image, 
     std::size_t i = 0;
     while (i < end) {
         auto differs = [&](std::size_t k) {
+            for (const CCardMemory::Range &r : offer.notLoaded)
+                if (k >= r.offset && k < r.offset + r.length) return false;
             return image.known[k] && (!memory.known(k) || memory.byte(k) != image.bytes[k]);
         };
         if (!differs(i)) {

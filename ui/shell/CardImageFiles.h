@@ -11,6 +11,7 @@
 #include "cardfiles/CardImage.h"
 #include "cardfiles/ImageError.h"
 #include "cardfiles/ImageFormats.h"
+#include "ui/shell/CCardMemory.h"
 #include "ui/shell/Messages.h"
 
 #include <QString>
@@ -21,7 +22,6 @@
 #include <string>
 #include <vector>
 
-class CCardMemory;
 class CCardPanel;
 class QWidget;
 
@@ -41,6 +41,10 @@ struct ImageOffer {
     bool takesImageBlocks = false;
     // The memory's name in the file dialog when a panel offers several.
     std::optional<MsgId> zone;
+    // Bytes a load leaves as they are: what the card never gives, so that an
+    // image's bytes there are not the card's (the AT88RF020's password page,
+    // which a saved raw image holds as zeros).
+    std::vector<CCardMemory::Range> notLoaded;
 };
 
 // An offer of the memory under this key as images of the kind, in these formats.
@@ -86,7 +90,8 @@ cardfiles::CardImage ImageOfMemory(const ImageOffer &offer, const CCardMemory &m
 cardfiles::ImageError ImageFitsMemory(const ImageOffer &offer, const cardfiles::CardImage &image,
                                       const CCardMemory &memory);
 // Puts the image's known bytes into the memory as changes, those that
-// differ from what it knew; returns how many bytes changed.
+// differ from what it knew and lie outside the offer's notLoaded; returns
+// how many bytes changed.
 std::size_t PutImageIntoMemory(const ImageOffer &offer, const cardfiles::CardImage &image, CCardMemory &memory);
 
 // The panel's entries: ask for a file and save or load it.

@@ -23,7 +23,6 @@ constexpr int kPupiOffset = 1;
 constexpr int kPupiSize = 4;
 constexpr int kLockPage = 0;       // the lock bytes live in page 0
 constexpr int kCounterPage = 2;    // the counter and its signature live in page 2
-constexpr int kPasswordPage = 3;   // writing page 3 replaces the card's password
 constexpr int kScrollMargin = 50;
 
 const unsigned char *Data(const QByteArray &bytes) { return reinterpret_cast<const unsigned char *>(bytes.constData()); }
@@ -51,6 +50,7 @@ void CAt88rf020Dlg::OnInitDialog() {
     Hex(kLockBytes)->SetByteLimit(kLockSize);
     Hex(kSignature)->SetByteLimit(kSignatureSize);
     SetScrollHeight(GetDlgItem(kPagesGroup)->geometry().bottom() + 1 + kScrollMargin);
+    AddImageEntry(kWriteChangedUnitsButton, MsgId::WriteChangedPages);
 }
 
 
@@ -63,6 +63,7 @@ void CAt88rf020Dlg::OnCommand(int id) {
     case kReadCard: return OnReadCard();
     case kWriteCard: return OnWriteCard();
     case kDeselect: return OnDeselect();
+    case kWriteChangedUnitsButton: return WriteChangedUnits(this, *this);
     default: return;
     }
 }
@@ -179,6 +180,27 @@ void CAt88rf020Dlg::OnWriteCard() {
     if (!op.call<&CReaderDriver::rf_at020_write>(kDev, static_cast<unsigned char>(page), Data(data))) return;
     SetReadBytes(m_memory, PageOffset(page), data); // the card holds the page now
     op.succeed(MsgId::WriteDone);
+}
+
+std::vector<MemoryUnit> CAt88rf020Dlg::WritableUnits() const {
+    std::vector<MemoryUnit> units;
+    for (int page : at88rf020::PagesWritable()) units.push_back({page, PageOffset(page), kPageSize});
+    return units;
+}
+
+bool CAt88rf020Dlg::ConfirmUnits(const std::vector<MemoryUnit> &units) {
+    for (const MemoryUnit &unit : units)
+        if (unit.number == kPasswordPage) return ConfirmPermanent(this, Msg(MsgId::PasswordPageQuestion));
+    return true;
+}
+
+UnitWritten CAt88rf020Dlg::WriteUnit(DeviceOp &op, const MemoryUnit &unit) {
+    const QByteArray data = MemoryBytes(m_memory, unit.offset, unit.length);
+    if (!op.call<&CReaderDriver::rf_at020_write>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number),
+                                                 Data(data)))
+        return UnitWritten::Failed;
+    SetReadBytes(m_memory, unit.offset, data); // the card holds the page now
+    return UnitWritten::AsSent;
 }
 
 // A page is written from its fields; one with an odd digit count is refused

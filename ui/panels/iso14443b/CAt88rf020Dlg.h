@@ -2,11 +2,14 @@
 // 134 by screen width): 32 pages of 8 bytes behind an ISO 14443-B request
 // answered with a 4-byte PUPI, an 8-byte password check, a lock and a
 // counter signed with 6 bytes. Only ReqB activates the card; the other
-// buttons act on the card it answered.
+// buttons act on the card it answered. "Write changed pages" writes every
+// changed page the page list offers at once (after the password's
+// question when page 3 changed).
 #pragma once
 
 #include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/shell/CCardPanel.h"
+#include "ui/shell/ChangedUnitsWrite.h"
 #include "ui/shell/CMemoryFields.h"
 #include "ui/shell/DeviceOp.h"
 
@@ -14,17 +17,26 @@
 
 #include <optional>
 
-class CAt88rf020Dlg : public CCardPanel {
+class CAt88rf020Dlg : public CCardPanel, public ChangedUnitsWriter {
     Q_OBJECT
 public:
     explicit CAt88rf020Dlg(int templateId = ids::at88rf020::kTemplateOther, QWidget *parent = nullptr);
 
     // The 32 pages.
     std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
-    // Raw images of the memory.
+    // Raw images of the memory. Page 3, the password, is never read: an
+    // image's page 3 is no password the panel knows, and a load leaves it.
     std::vector<ImageOffer> ImageOffers() const override {
-        return {ImageOfferOf("card", cardfiles::CardKind::Raw, {cardfiles::ImageFormat::Raw})};
+        ImageOffer offer = ImageOfferOf("card", cardfiles::CardKind::Raw, {cardfiles::ImageFormat::Raw});
+        offer.notLoaded = {{ids::at88rf020::kPasswordPage * ids::at88rf020::kPageSize, ids::at88rf020::kPageSize}};
+        return {offer};
     }
+
+    const CCardMemory &UnitMemory() const override { return m_memory; }
+    // The pages the page list offers.
+    std::vector<MemoryUnit> WritableUnits() const override;
+    bool ConfirmUnits(const std::vector<MemoryUnit> &units) override;
+    UnitWritten WriteUnit(DeviceOp &op, const MemoryUnit &unit) override;
 
 protected:
     void OnInitDialog() override;

@@ -12,7 +12,8 @@ constexpr int kBottomMargin = 50;
 
 CSr176Dlg::CSr176Dlg(QWidget *parent)
     : CStCardDlg(Template144(),
-                 {kChipId, kLockReg, kBlockList, kSr176Blocks, kSr176BlockBytes, kSr176LockBlock, kSr176LockByte},
+                 {kChipId, kLockReg, kBlockList, kSr176Blocks, kSr176BlockBytes, kSr176LockBlock, kSr176LockByte,
+                  kSr176FirstWritable, kSr176LastWritable},
                  parent) {}
 
 void CSr176Dlg::OnInitDialog() {
@@ -21,6 +22,7 @@ void CSr176Dlg::OnInitDialog() {
     BindBlockFields();
     Hex(kLockReg)->SetByteLimit(kLockRegBytes);
     MakeGroupFrame(kFrame);
+    AddImageEntry(kWriteChangedUnitsButton, MsgId::WriteChangedBlocks);
     SetScrollHeight(GetDlgItem(kFrame)->geometry().bottom() + 1 + kBottomMargin);
 }
 
@@ -31,6 +33,11 @@ void CSr176Dlg::OnCommand(int id) {
     case kRead: return OnReadAll<&CReaderDriver::rf_sr176_readblock>();
     case kWrite: return OnWriteBlock<&CReaderDriver::rf_sr176_writeblock, &CReaderDriver::rf_sr176_readblock>();
     case kLock: return OnLock<&CReaderDriver::rf_sr176_protectblock, &CReaderDriver::rf_sr176_readblock>();
+    case kWriteChangedUnitsButton: return WriteChangedUnits(this, *this);
     default: return;
     }
+}
+
+UnitWritten CSr176Dlg::WriteUnit(DeviceOp &op, const MemoryUnit &unit) {
+    return WriteAndReadBack<&CReaderDriver::rf_sr176_writeblock, &CReaderDriver::rf_sr176_readblock>(op, unit);
 }

@@ -1,6 +1,7 @@
 // CSr176Dlg: the SR176 panel (card type 4, template 144): the chip ID, the
 // 16 blocks of 2 bytes read at once, one of blocks 4..14 written, and the
-// lock register written after a question.
+// lock register written after a question; "Write changed blocks" writes
+// every changed block of 4..14 at once.
 #pragma once
 
 #include "ui/panels/iso14443b/T144_Sr176Ids.h"
@@ -17,10 +18,10 @@ public:
         return {ImageOfferOf("card", cardfiles::CardKind::Sr176, {ImageFormat::Raw, ImageFormat::Json})};
     }
 
+    UnitWritten WriteUnit(DeviceOp &op, const MemoryUnit &unit) override;
+
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
     int BlockField(int block) const override { return ids::sr176::BlockField(block); }
-
-private:
 };

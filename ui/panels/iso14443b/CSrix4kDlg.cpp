@@ -19,7 +19,8 @@ constexpr int kFieldMargins = 12; // a line edit's frame and text margins, both 
 
 CSrix4kDlg::CSrix4kDlg(QWidget *parent)
     : CStCardDlg(Template145(),
-                 {kChipId, kLockReg, kBlockList, kSrix4kBlocks, kSrix4kBlockBytes, kSrix4kSystemBlock, kSrix4kLockByte},
+                 {kChipId, kLockReg, kBlockList, kSrix4kBlocks, kSrix4kBlockBytes, kSrix4kSystemBlock, kSrix4kLockByte, 0,
+                  kSrix4kBlocks - 1, kSrix4kSystemBlock, kSystemBlock, kSrix4kOneWayBlocks},
                  parent) {}
 
 void CSrix4kDlg::OnInitDialog() {
@@ -28,6 +29,7 @@ void CSrix4kDlg::OnInitDialog() {
     BindBlockFields();
     FillCombo(kBlockList, mifare::NumberedItems(0, kSrix4kBlocks));
     Hex(kLockReg)->SetByteLimit(kLockRegBytes);
+    AddImageEntry(kWriteChangedUnitsButton, MsgId::WriteChangedBlocks);
 }
 
 
@@ -50,7 +52,7 @@ GridGeometry CSrix4kDlg::Geometry() const {
     const QLineEdit *field = Hex(BlockField(0));
     const int digits = QFontMetrics(field->font()).horizontalAdvance(QString(2 * kSrix4kBlockBytes, QChar('0')));
     return GridGeometry(GetDlgItem(kChipIdLabel)->geometry(), rect(), digits + kFieldMargins,
-                        GetDlgItem(kLock)->geometry().bottom() + 1);
+                        GetDlgItem(kSystemBlock)->geometry().bottom() + 1);
 }
 
 // Both pages share the places of the grid; the panel then takes the height
@@ -77,8 +79,14 @@ void CSrix4kDlg::OnCommand(int id) {
     case kRead: return OnReadAll<&CReaderDriver::rf_srix4k_readblock>();
     case kWrite: return OnWriteBlock<&CReaderDriver::rf_srix4k_writeblock, &CReaderDriver::rf_srix4k_readblock>();
     case kLock: return OnLock<&CReaderDriver::rf_srix4k_writelockreg, &CReaderDriver::rf_srix4k_readblock>();
+    case kWriteChangedUnitsButton: return WriteChangedUnits(this, *this);
     default: return;
     }
+}
+
+UnitWritten CSrix4kDlg::WriteUnit(DeviceOp &op, const MemoryUnit &unit) {
+    return WriteAndReadBack<&CReaderDriver::rf_srix4k_writeblock, &CReaderDriver::rf_srix4k_readblock,
+                            &CReaderDriver::rf_srix4k_writelockreg>(op, unit);
 }
 
 void CSrix4kDlg::OnReadUid() {

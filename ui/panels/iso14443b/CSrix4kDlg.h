@@ -1,8 +1,10 @@
 // CSrix4kDlg: the SRIX4K panel (card type 5, template 145): chip ID, UID,
 // the 128 blocks of 4 bytes in a grid the panel creates, shown 64 at a time
-// on two tabbed pages, one block written, and the lock register written
-// after a question. The host asks for the layout again once it has placed
-// the panel.
+// on two tabbed pages, the system block 255 (chip ID, reserved bytes and
+// the OTP lock register) read with them, one block written, the lock
+// register written after a question, and "Write changed blocks" for all
+// changed blocks and the system block at once. The host asks for the
+// layout again once it has placed the panel.
 #pragma once
 
 #include "ui/panels/iso14443b/T145_Srix4kIds.h"
@@ -14,14 +16,13 @@ class CSrix4kDlg : public CStCardDlg {
 public:
     static constexpr int kTemplateId = ids::srix4k::kTemplate;
     explicit CSrix4kDlg(QWidget *parent = nullptr);
-    // Raw blocks and the JSON image. The memory holds the 128 blocks; the
-    // system block that follows them in an image is not part of it.
+    // Raw blocks and the JSON image: the memory holds the 128 blocks and,
+    // after them, the system block, as an image does.
     std::vector<ImageOffer> ImageOffers() const override {
         using cardfiles::ImageFormat;
-        ImageOffer offer = ImageOfferOf("card", cardfiles::CardKind::Srix4k, {ImageFormat::Raw, ImageFormat::Json});
-        offer.imageSize = cardfiles::kSrix4kImageSize;
-        return {offer};
+        return {ImageOfferOf("card", cardfiles::CardKind::Srix4k, {ImageFormat::Raw, ImageFormat::Json})};
     }
+    UnitWritten WriteUnit(DeviceOp &op, const MemoryUnit &unit) override;
 
     void LayoutForScreen(int screenWidth) override;
     // The page on view: 0 for blocks 0..63, 1 for 64..127.

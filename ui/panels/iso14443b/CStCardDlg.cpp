@@ -6,12 +6,50 @@
 #include "ui/shell/ConfirmPermanent.h"
 #include "ui/shell/WholeBytes.h"
 
+#include <QStringList>
+
 CStCardDlg::CStCardDlg(const DialogTemplate &dialogTemplate, const CardShape &shape, QWidget *parent)
-    : CCardPanel(dialogTemplate, parent), m_shape(shape), m_memory(BlockOffset(shape.blockCount)) {}
+    : CCardPanel(dialogTemplate, parent), m_shape(shape), m_memory(MemorySize()) {}
 
 void CStCardDlg::BindBlockFields() {
     for (int block = 0; block < m_shape.blockCount; ++block)
         m_fields.Bind(Hex(BlockField(block)), BlockOffset(block), static_cast<std::size_t>(m_shape.blockBytes));
+    if (m_shape.systemField) {
+        Hex(m_shape.systemField)->SetByteLimit(m_shape.blockBytes);
+        m_fields.Bind(Hex(m_shape.systemField), BlockOffset(m_shape.systemBlock),
+                      static_cast<std::size_t>(m_shape.blockBytes));
+    }
+}
+
+std::vector<MemoryUnit> CStCardDlg::WritableUnits() const {
+    std::vector<MemoryUnit> units;
+    const auto bytes = static_cast<std::size_t>(m_shape.blockBytes);
+    for (int block = m_shape.firstWritable; block <= m_shape.lastWritable; ++block)
+        units.push_back({block, BlockOffset(block), bytes});
+    if (m_shape.systemBlock >= 0) units.push_back({m_shape.systemBlock, BlockOffset(m_shape.systemBlock), bytes});
+    return units;
+}
+
+// Blocks that change one way only, and the system block's lock register
+// bits that are 0, protect or change for good: each question names what.
+bool CStCardDlg::ConfirmUnits(const std::vector<MemoryUnit> &units) {
+    QStringList oneWay;
+    for (const MemoryUnit &unit : units)
+        if (unit.number < m_shape.oneWayBlocks) oneWay << QString::number(unit.number);
+    if (!oneWay.isEmpty() &&
+        !ConfirmPermanent(this, Msg(MsgId::OneWayBlocksQuestion).arg(oneWay.join(QStringLiteral(", ")))))
+        return false;
+    for (const MemoryUnit &unit : units) {
+        if (unit.number != m_shape.systemBlock) continue;
+        const QByteArray block = MemoryBytes(m_memory, unit.offset, unit.length);
+        const auto lockReg = static_cast<unsigned char>(block.at(m_shape.lockRegByte));
+        QStringList blocks;
+        for (int b : stcard::Srix4kProtectedBlocks(lockReg)) blocks << QString::number(b);
+        return ConfirmPermanent(this, Msg(MsgId::SystemBlockQuestion)
+                                          .arg(QStringLiteral("%1").arg(lockReg, 2, 16, QLatin1Char('0')).toUpper())
+                                          .arg(blocks.isEmpty() ? Msg(MsgId::NoBlocks) : blocks.join(QStringLiteral(", "))));
+    }
+    return true;
 }
 
 void CStCardDlg::ClearBlocks() { m_memory.setUnknown(0, m_memory.size()); }

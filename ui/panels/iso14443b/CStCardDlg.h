@@ -7,12 +7,17 @@
 // what was sent (OTP bits only cleared, lock bits only added, counters only
 // counting down). So after a write the panel reads the block back and shows
 // what the card holds, and says so when it is not what was typed.
+//
+// "Write changed blocks" writes every changed block the list offers (and a
+// system block the memory holds) in one step, through the shell's
+// WriteChangedUnits.
 #pragma once
 
 #include "app/ReaderDriver.h"
 #include "ui/panels/iso14443b/StCardLogic.h"
 #include "ui/shell/CCardPanel.h"
 #include "ui/shell/CHexEdit.h"
+#include "ui/shell/ChangedUnitsWrite.h"
 #include "ui/shell/CMemoryFields.h"
 #include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/DeviceOp.h"
@@ -21,11 +26,18 @@
 
 #include <optional>
 
-class CStCardDlg : public CCardPanel {
+class CStCardDlg : public CCardPanel, public ChangedUnitsWriter {
     Q_OBJECT
 public:
-    // The blocks.
+    // The blocks (and the system block kept after them).
     std::vector<NamedCardMemory> CardMemories() override { return {{"card", &m_memory}}; }
+
+    const CCardMemory &UnitMemory() const override { return m_memory; }
+    // The blocks of the block list, then the system block the memory keeps.
+    std::vector<MemoryUnit> WritableUnits() const override;
+    // A write of one-way blocks, and a change of the system block (its lock
+    // bits), are for good: asked first.
+    bool ConfirmUnits(const std::vector<MemoryUnit> &units) override;
 
 protected:
     struct CardShape {
@@ -36,6 +48,15 @@ protected:
         int blockBytes;
         int lockBlock;   // the block that holds the lock register
         int lockRegByte; // its byte in that block
+        int firstWritable, lastWritable; // the blocks the block list offers
+        // A block outside 0..blockCount-1 that the memory keeps after the
+        // others (the SRIX4K's system block 255) and the field that shows
+        // it; -1 and 0: none.
+        int systemBlock = -1;
+        int systemField = 0;
+        // Blocks 0..oneWayBlocks-1 change one way only (OTP bits cleared,
+        // counters counting down): a write there is for good.
+        int oneWayBlocks = 0;
     };
     CStCardDlg(const DialogTemplate &dialogTemplate, const CardShape &shape, QWidget *parent);
 
@@ -55,6 +76,11 @@ protected:
     void OnWriteBlock();
     template <auto LockEntry, auto ReadEntry>
     void OnLock();
+    // One block of "Write changed blocks", read back into the memory; the
+    // system block through the lock register's entry (the chip writes
+    // only its lock register, and only clears bits of it).
+    template <auto WriteEntry, auto ReadEntry, auto LockEntry = nullptr>
+    UnitWritten WriteAndReadBack(DeviceOp &op, const MemoryUnit &unit);
 
 private:
     // One block, read as Read reads it (a failure or a wrong length is
@@ -68,14 +94,41 @@ private:
     std::optional<unsigned char> LockRegToWrite();
     bool ConfirmLock();
 
-    std::size_t BlockOffset(int block) const { return static_cast<std::size_t>(block) * m_shape.blockBytes; }
+    // Where a block lies in the memory (the system block after the others).
+    std::size_t BlockOffset(int block) const {
+        return static_cast<std::size_t>(block == m_shape.systemBlock ? m_shape.blockCount : block) * m_shape.blockBytes;
+    }
+    bool InMemory(int block) const { return (block >= 0 && block < m_shape.blockCount) || block == m_shape.systemBlock; }
+    std::size_t MemorySize() const { return BlockOffset(m_shape.blockCount) + (m_shape.systemBlock >= 0 ? m_shape.blockBytes : 0); }
 
     CardShape m_shape;
     CCardMemory m_memory; // the blocks; the block fields show it
     CMemoryFields m_fields{m_memory};
 };
 
-// Every block in turn; a failed read, or one that does not answer exactly
+// The block goes to the card and is read back; the memory holds what the
+// card holds.
+template <auto WriteEntry, auto ReadEntry, auto LockEntry>
+UnitWritten CStCardDlg::WriteAndReadBack(DeviceOp &op, const MemoryUnit &unit) {
+    const QByteArray data = MemoryBytes(m_memory, unit.offset, unit.length);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    bool sent = false;
+    if constexpr (LockEntry != nullptr) {
+        if (unit.number == m_shape.systemBlock)
+            sent = op.call<LockEntry>(CallLog::OnSuccess, kDev, bytes[m_shape.lockRegByte]);
+        else
+            sent = op.call<WriteEntry>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number), bytes);
+    } else {
+        sent = op.call<WriteEntry>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number), bytes);
+    }
+    if (!sent) return UnitWritten::Failed;
+    const std::optional<QByteArray> held = ReadBlock<ReadEntry>(op, unit.number);
+    if (!held) return UnitWritten::Failed;
+    SetReadBytes(m_memory, unit.offset, *held);
+    return *held == data ? UnitWritten::AsSent : UnitWritten::Otherwise;
+}
+
+// Every block in turn, then the system block the memory keeps; a failed read, or one that does not answer exactly
 // one block, is reported as the read of that block and ends the operation,
 // leaving the blocks read before it in their fields.
 template <auto ReadEntry>
@@ -87,6 +140,11 @@ void CStCardDlg::OnReadAll() {
         const std::optional<QByteArray> data = ReadBlock<ReadEntry>(op, block);
         if (!data) return;
         SetReadBytes(m_memory, BlockOffset(block), *data);
+    }
+    if (m_shape.systemBlock >= 0) {
+        const std::optional<QByteArray> data = ReadBlock<ReadEntry>(op, m_shape.systemBlock);
+        if (!data) return;
+        SetReadBytes(m_memory, BlockOffset(m_shape.systemBlock), *data);
     }
     op.succeed(MsgId::ReadDone);
 }
@@ -138,6 +196,6 @@ void CStCardDlg::OnLock() {
     if (!held) return;
     const auto heldReg = static_cast<unsigned char>(held->at(m_shape.lockRegByte));
     Hex(m_shape.lockRegField)->SetBytes(&heldReg, stcard::kLockRegBytes);
-    if (m_shape.lockBlock < m_shape.blockCount) SetReadBytes(m_memory, BlockOffset(m_shape.lockBlock), *held);
+    if (InMemory(m_shape.lockBlock)) SetReadBytes(m_memory, BlockOffset(m_shape.lockBlock), *held);
     ReportWritten(op, heldReg == *lockReg, MsgId::BlockLocked);
 }

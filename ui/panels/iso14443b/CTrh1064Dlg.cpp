@@ -57,6 +57,7 @@ void CTrh1064Dlg::OnInitDialog() {
     auto *filter = new CDisplayOnlyFilter(this);
     for (int box : kAccessBoxes) GetDlgItem(box)->installEventFilter(filter);
     SetScrollHeight(LowestControlEdge() + kScrollMargin);
+    AddImageEntry(kWriteChangedUnitsButton, MsgId::WriteChangedPages);
 }
 
 // On a small screen the host view scrolls the panel down to its lowest
@@ -76,6 +77,7 @@ void CTrh1064Dlg::OnCommand(int id) {
     case kAuthenticate: return OnAuthenticate();
     case kRead: return OnRead();
     case kWrite: return OnWrite();
+    case kWriteChangedUnitsButton: return WriteChangedUnits(this, *this);
     default: return;
     }
 }
@@ -181,4 +183,26 @@ void CTrh1064Dlg::OnWrite() {
         return;
     SetReadBytes(m_memory, PageOffset(page), *data); // the card holds the page now
     op.succeed(MsgId::Ok);
+}
+
+std::vector<MemoryUnit> CTrh1064Dlg::WritableUnits() const {
+    std::vector<MemoryUnit> units;
+    for (int page = 0; page < kPages; ++page)
+        units.push_back({page, PageOffset(page), static_cast<std::size_t>(trh1064::SizeOf(page))});
+    return units;
+}
+
+bool CTrh1064Dlg::ConfirmUnits(const std::vector<MemoryUnit> &units) {
+    for (const MemoryUnit &unit : units)
+        if (unit.number == 0) return ConfirmConfigBits(0, MemoryBytes(m_memory, unit.offset, unit.length));
+    return true;
+}
+
+UnitWritten CTrh1064Dlg::WriteUnit(DeviceOp &op, const MemoryUnit &unit) {
+    const QByteArray data = MemoryBytes(m_memory, unit.offset, unit.length);
+    if (!op.call<&CReaderDriver::rf_thr1064_write>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number),
+                                                   Data(data), static_cast<int>(data.size())))
+        return UnitWritten::Failed;
+    SetReadBytes(m_memory, unit.offset, data); // the card holds the page now
+    return UnitWritten::AsSent;
 }

@@ -34,6 +34,8 @@ inline constexpr int kGridRows = 16;
 inline constexpr int kLockRegBytes = 1;
 inline constexpr int kSr176LockBlock = 15, kSr176LockByte = 1;
 inline constexpr int kSrix4kSystemBlock = 255, kSrix4kLockByte = 3;
+// SRIX4K blocks 0..4 only clear bits (OTP), 5 and 6 only count down.
+inline constexpr int kSrix4kOneWayBlocks = 7;
 
 // The blocks a lock register value write-protects, ascending.
 // SR176: a bit set to 1 protects a pair of blocks, bit i blocks 2i and 2i+1;

@@ -56,6 +56,7 @@ inline constexpr int kPages = 32;
 inline constexpr int kPageNumberLabel0 = 1300;
 inline constexpr Caption kPageNumberCaption{kPageNumberLabel0, "页%1", "PAGE%1"};
 inline constexpr int kPageSize = 8;
+inline constexpr int kPasswordPage = 3; // the password: written, never read
 inline constexpr int kPasswordSize = 8;
 inline constexpr int kLockSize = 4;
 inline constexpr int kSignatureSize = 6;

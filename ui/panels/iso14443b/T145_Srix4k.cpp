@@ -22,6 +22,8 @@ const DialogTemplate &Template145() {
             {kLockRegLabel, CtlKind::Static, 8, 184, 90, 10, ""},
             {kLockReg, CtlKind::HexEdit, 8, 196, 90, 12, "", kNone, 1},
             {kLock, CtlKind::Button, 8, 212, 90, 14, ""},
+            {kSystemBlockLabel, CtlKind::Static, 8, 234, 90, 10, ""},
+            {kSystemBlock, CtlKind::HexEdit, 8, 246, 90, 12, ""},
         }}, kCaptions);
     return t;
 }

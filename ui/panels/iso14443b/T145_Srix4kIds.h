@@ -1,5 +1,5 @@
 // Control ids and captions of template 145, the SRIX4K panel: chip ID, UID,
-// block list, lock register, five buttons, and the ids of the block grid
+// block list, lock register, system block, five buttons, and the ids of the block grid
 // the panel creates at run time (fields, their labels, column headers).
 #pragma once
 
@@ -25,6 +25,8 @@ inline constexpr int kReadUid = 1066;
 inline constexpr int kRead = 1063;
 inline constexpr int kWrite = 1064;
 inline constexpr int kLock = 1067;
+inline constexpr int kSystemBlockLabel = 1131;
+inline constexpr int kSystemBlock = 1132; // block 255: chip ID, two reserved bytes, the lock register
 
 // Created at run time: field 5000+n holds block n, 5500+n is its label,
 // 6000+c heads column c.
@@ -47,6 +49,7 @@ inline constexpr Caption kCaptions[] = {
     {kChipIdLabel, "芯片ID", "Chip - ID"},
     {kBlockLabel, "块地址", "Block"},
     {kLockRegLabel, "锁定寄存器", "Lock - Reg"},
+    {kSystemBlockLabel, "系统块(块255)", "System block (255)"},
 };
 
 // The texts of the grid the panel makes at run time: a block's label (%1 is

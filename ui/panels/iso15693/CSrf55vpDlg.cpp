@@ -8,7 +8,10 @@
 #include "ui/shell/CardMemoryBytes.h"
 #include "ui/shell/DeviceOp.h"
 #include "ui/shell/Messages.h"
+#include "ui/shell/PartialWrite.h"
 #include "ui/shell/ShellContext.h"
+
+#include <QStringList>
 
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +24,20 @@ namespace {
 constexpr int kAnswerSize = 256;
 // A read-back that does not match what was written.
 constexpr int kMismatch = 1;
+// The label's answer with its error flag set: to a write, a locked block.
+constexpr int kRefused = 0x08;
+
+// Blocks in ascending order as runs of hex numbers: "00h-02h, 09h".
+QString BlockRuns(const std::vector<int> &blocks) {
+    QStringList runs;
+    for (std::size_t i = 0; i < blocks.size();) {
+        std::size_t j = i;
+        while (j + 1 < blocks.size() && blocks[j + 1] == blocks[j] + 1) ++j;
+        runs << HexRangeText(blocks[i], blocks[j], 2);
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
 } // namespace
 
 CSrf55vpDlg::CSrf55vpDlg(bool large, QWidget *parent)
@@ -83,6 +100,12 @@ void CSrf55vpDlg::OnRead() {
     op.succeed(MsgId::SrfRead);
 }
 
+// Every block from the first to the last edited, each read back and
+// compared; a block written is the card's again (no longer changed). A
+// block the label refuses (locked: the maker locks the first three, the
+// operator may lock others) stays changed and the write goes on with the
+// next; the outcome then names what was written and what the label
+// refused, never success. Any other failure stops the write.
 void CSrf55vpDlg::OnWrite() {
     DeviceOp op(Context());
     if (!op.started()) return;
@@ -91,15 +114,35 @@ void CSrf55vpDlg::OnWrite() {
     const auto edited = memory_pages::EditedRowsOrComplain(Context(), m_memory, kBlockSize);
     if (!edited) return;
     const auto [first, last] = *edited;
-    for (int b = first; b <= last; ++b)
-        if (!WriteAndCompare(op, uid, b)) return;
-    op.succeed(MsgId::SrfWriteReread);
+    std::vector<int> written, refused;
+    auto notWritten = [&](int from) {
+        QStringList parts;
+        if (!refused.empty()) parts << Msg(MsgId::SrfBlocksLocked).arg(BlockRuns(refused));
+        if (from <= last) parts << HexRangeText(from, last, 2);
+        return parts.join(QStringLiteral("; "));
+    };
+    for (int b = first; b <= last; ++b) {
+        const int status = WriteAndCompare(op, uid, b);
+        if (status == 0) {
+            written.push_back(b);
+        } else if (status == kRefused) {
+            refused.push_back(b);
+        } else {
+            if (!written.empty() || !refused.empty()) ReportErrorText(PartialWriteText(BlockRuns(written), notWritten(b)));
+            return;
+        }
+    }
+    if (refused.empty()) return op.succeed(MsgId::SrfWriteReread);
+    ReportErrorText(PartialWriteText(BlockRuns(written), notWritten(last + 1)));
 }
 
 // The block goes to the label and is read back; a read-back of another
-// length or with other bytes counts as a failure with status 1.
-bool CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block) {
-    const QByteArray data = MemoryBytes(m_memory, static_cast<std::size_t>(block) * kBlockSize, kBlockSize);
+// length or with other bytes counts as a failure with status 1. The block
+// read back is what the card holds. A refusal is listed only: the write
+// goes on and says so at its end.
+int CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block) {
+    const std::size_t offset = static_cast<std::size_t>(block) * kBlockSize;
+    const QByteArray data = MemoryBytes(m_memory, offset, kBlockSize);
     unsigned char readBack[kAnswerSize] = {};
     auto length = static_cast<unsigned char>(data.size());
     int status = op.status<&CReaderDriver::Srf55vp_Write_Reread>(
@@ -108,7 +151,9 @@ bool CSrf55vpDlg::WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block
     if (status == 0 && (length != kBlockSize || data.size() != kBlockSize ||
                         QByteArray(reinterpret_cast<const char *>(readBack), kBlockSize) != data))
         status = kMismatch;
-    return op.record<&CReaderDriver::Srf55vp_Write_Reread>(status);
+    op.record<&CReaderDriver::Srf55vp_Write_Reread>(status, status == kRefused ? CallLog::LogOnly : CallLog::Always);
+    if (status == 0) SetReadBytes(m_memory, offset, data);
+    return status;
 }
 
 // A page change shows the page and redraws the block labels; the edits

@@ -3,7 +3,8 @@
 // construction, says which: 32 or 128 blocks of 8 bytes. An inventory fills
 // up to four UID slots; Read fills the paged memory view from the addressed
 // label, and Write writes every block between the first and the last one
-// edited, each read back and compared.
+// edited, each read back and compared; a block the label keeps locked is
+// left, and the outcome says so.
 #pragma once
 
 #include "ui/panels/iso15693/T156_Srf55vpIds.h"
@@ -50,7 +51,8 @@ private:
     QScrollBar *PageBar() const;
     void OnRead();
     void OnWrite();
-    bool WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block);
+    // The status of the write and its read-back (1: read back otherwise).
+    int WriteAndCompare(DeviceOp &op, const QByteArray &uid, int block);
     void OnPageChanged(int page);
 
     bool m_bLarge;

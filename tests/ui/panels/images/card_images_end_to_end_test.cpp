@@ -15,6 +15,11 @@
 #include "ui/panels/iso14443b/T145_Srix4kIds.h"
 #include "ui/panels/iso15693/T146_Iso15693Ids.h"
 #include "ui/panels/contact/T150_At24Ids.h"
+#include "ui/panels/contact/T151_At1608Ids.h"
+#include "ui/panels/iso14443b/T132_At88rf020Ids.h"
+#include "ui/panels/iso14443b/T159_Trh1064Ids.h"
+#include "ui/panels/iso14443b/CAt88rf020Dlg.h"
+#include "ui/panels/iso14443b/CTrh1064Dlg.h"
 #include "ui/panels/iso15693/T156_Srf55vpIds.h"
 #include "ui/panels/contact/CAt1608Dlg.h"
 #include "ui/panels/contact/CAt24Dlg.h"
@@ -27,7 +32,9 @@
 #include "ui/panels/iso15693/CIso15693Dlg.h"
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/shell/CardImageFiles.h"
+#include "ui/shell/ChangedUnitsWrite.h"
 #include "ui/shell/Messages.h"
+#include "ui/shell/PartialWrite.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -126,6 +133,45 @@ CardImage Label(std::size_t blocks, std::size_t blockSize, std::vector<uint8_t> 
 CardImage SliSource() { return Label(28, 4, {0xE0, 0x04, 0x01, 0x00, 0x12, 0x34, 0x56, 0x78}); }
 CardImage TagItSource() { return Label(64, 4, {0xE0, 0x07, 0x80, 0x00, 0x12, 0x34, 0x56, 0x78}); }
 CardImage Srf55v02pSource() { return Label(32, 8, {0xE0, 0x05, 0x12, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+CardImage Srf55v10pSource() { return Label(128, 8, {0xE0, 0x05, 0x13, 0x00, 0x12, 0x34, 0x56, 0x78}); }
+
+// AT88RF020: 32 pages of 8 bytes. Page 0 the PUPI and the lock bytes (none
+// set), page 1 free, page 2 the signature and counter of a card never
+// counted (zeros), page 3 the factory password FF..FF, pages 4..31 user data.
+constexpr char kAt88rf020Password[] = "FFFFFFFFFFFFFFFF";
+CardImage At88rf020Source() {
+    std::vector<uint8_t> bytes(256);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    std::fill(bytes.begin() + 4, bytes.begin() + 8, 0x00);
+    std::fill(bytes.begin() + 16, bytes.begin() + 24, 0x00);
+    std::fill(bytes.begin() + 24, bytes.begin() + 32, 0xFF);
+    return CardImage::whole(CardKind::Raw, bytes);
+}
+
+// TRH1064: pages of 8, 40, 8 and 8 bytes; configuration byte (the last of
+// page 0) 00h: every page read and written freely, page 2 a data page.
+CardImage Trh1064Source() {
+    std::vector<uint8_t> bytes(64);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Pattern(i);
+    bytes[7] = 0x00;
+    return CardImage::whole(CardKind::Raw, bytes);
+}
+
+// AT88SC1608: the configuration zone (128 bytes), eight user zones of 256
+// and the fuse byte. The card as the issuer got it (the blank one), with an
+// issuer's data: user zone 0 a pattern; the identification number Nc
+// (21-27), cryptogram Ci (28-2F), secret seed Gc (30-37), issuer code
+// (38-3F) and password sets 0..6 (40-77) too. The maker's bytes (00-0F),
+// the access and password registers, the attempts counter and set 7 (the
+// secure code) stay the blank card's.
+void At1608FromBlank(CardImage &image, const std::vector<uint8_t> &blank) {
+    image.bytes = blank;
+    image.known.assign(blank.size(), true);
+    for (std::size_t i = 0x21; i < 0x78; ++i) image.bytes[i] = Pattern(i);
+    for (std::size_t i = 128; i < 128 + 256; ++i) image.bytes[i] = Pattern(i);
+}
+CardImage At1608Source() { return CardImage::whole(CardKind::Raw, {}); }
+constexpr char kAt1608Code[] = "FFFFFF"; // the blank card's secure code and set 7's write password
 
 CardImage At24c02Source() {
     std::vector<uint8_t> bytes(256);
@@ -148,6 +194,13 @@ struct RoundTrip {
     std::function<std::unique_ptr<CCardPanel>()> make;
     PanelStep read, find, write; // find: nullptr where the write finds the card itself
     std::size_t first, end; // the bytes both cards must hold alike
+    std::size_t offer = 0;  // the panel's image offer saved and loaded
+    // The source made from the blank card's bytes (a card whose maker's
+    // bytes the write cannot change), instead of from `source` alone.
+    void (*fromBlank)(CardImage &source, const std::vector<uint8_t> &blank) = nullptr;
+    // The write changes the card's own bytes before `first` too (and its
+    // step checks them), instead of leaving them.
+    bool writesOwnBytes = false;
 };
 
 class CardImagesEndToEndTest : public testing_support::BenchPanelTest {
@@ -197,9 +250,9 @@ protected:
         EXPECT_TRUE(loaded.image) << cardfiles::englishText(loaded.error);
         return loaded.image ? loaded.image->bytes : std::vector<uint8_t>{};
     }
-    void Answer(const QString &path, ImageFormat format) {
-        SetImageFileChooser([path, format](QWidget *, bool, const QString &, const std::vector<ImageFileFilter> &) {
-            return std::optional<ImageFileChoice>(ImageFileChoice{path, 0, format});
+    void Answer(const QString &path, ImageFormat format, std::size_t offer = 0) {
+        SetImageFileChooser([path, format, offer](QWidget *, bool, const QString &, const std::vector<ImageFileFilter> &) {
+            return std::optional<ImageFileChoice>(ImageFileChoice{path, offer, format});
         });
     }
 
@@ -280,13 +333,17 @@ protected:
         panel.Click(ids::sr176::kRequest);
         ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
     }
-    void WriteSr176(CCardPanel &panel) {
-        using namespace ids::sr176;
-        for (int block = 4; block <= 14; ++block) {
-            Choose(panel, kBlockList, block);
-            panel.Click(kWrite);
-            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
-        }
+    // The panels of block and page cards write what changed in one step.
+    void WriteChanged(CCardPanel &panel, MsgId outcome) {
+        panel.Click(kWriteChangedUnitsButton);
+        ASSERT_EQ(sink.hint, Msg(outcome));
+    }
+    // Nothing there changes for good: the SR176's user blocks, the AT88RF020's
+    // pages but the password (which the image leaves unknown: it is never
+    // read), the TRH1064's pages with its configuration byte 00h. No question.
+    void WriteUnasked(CCardPanel &panel) {
+        WriteChanged(panel, MsgId::WriteDone);
+        EXPECT_TRUE(host.boxes.empty());
     }
     void ReadLabel(CCardPanel &panel) {
         using namespace ids::iso15693;
@@ -311,14 +368,27 @@ protected:
         panel.Click(ids::srix4k::kRead);
         ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
     }
-    // Blocks 0..6 count down or only clear bits: the lockable and user blocks.
+    // Blocks 0..4 only clear bits and 5 and 6 only count down: both asked
+    // about first, and the card holds other than the image there, which
+    // the outcome says. The system block changed (the blank card's chip ID
+    // is its own): its question names the lock register, whose bits all 1
+    // protect nothing.
     void WriteSrix4k(CCardPanel &panel) {
-        using namespace ids::srix4k;
-        for (int block = 7; block < 128; ++block) {
-            Choose(panel, kBlockList, block);
-            panel.Click(kWrite);
-            ASSERT_FALSE(sink.hint.startsWith("Error")) << "block " << block << ": " << sink.hint.toStdString();
-        }
+        host.answers = {platform::IDOK, platform::IDOK};
+        WriteChanged(panel, MsgId::CardHoldsOtherThanTyped);
+        ASSERT_EQ(host.boxes.size(), 2u);
+        EXPECT_EQ(host.boxes[0].text, Msg(MsgId::OneWayBlocksQuestion).arg("0, 1, 2, 3, 4, 5, 6"));
+        EXPECT_EQ(host.boxes[1].text, Msg(MsgId::SystemBlockQuestion).arg("FF").arg(Msg(MsgId::NoBlocks)));
+        // A bit of an OTP block stays 1 only where the card and the image
+        // both had it; a counter (least significant byte first) takes the
+        // image's value only when it is lower.
+        const std::vector<uint8_t> card = Exported(m_placed.front(), CardKind::Srix4k);
+        for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(card[i], m_blankBefore[i] & m_source[i]) << "byte " << i;
+        auto value = [](const std::vector<uint8_t> &b, std::size_t at) {
+            return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+        };
+        for (std::size_t at : {20u, 24u})
+            EXPECT_EQ(value(card, at), std::min(value(m_blankBefore, at), value(m_source, at))) << "counter at " << at;
     }
     void FindSrf(CCardPanel &panel) {
         panel.Click(ids::srf55vp::kInventory);
@@ -329,13 +399,82 @@ protected:
         panel.Click(ids::srf55vp::kRead);
         ASSERT_EQ(sink.hint, Msg(MsgId::SrfRead));
     }
-    // Pages 0..2 are the label's own and take no write: the operator drops
-    // what the image changed there before writing the rest.
+    // The label's first three blocks hold its UID and the maker's data,
+    // locked at the factory: the write leaves them and says so.
     void WriteSrf(CCardPanel &panel) {
-        panel.CardMemories().front().memory->clearChanges(0, 3 * 8);
         panel.Click(ids::srf55vp::kWrite);
-        ASSERT_FALSE(sink.hint.startsWith("Error")) << sink.hint.toStdString();
+        const int last = static_cast<int>(panel.CardMemories().front().memory->size() / 8) - 1;
+        ASSERT_EQ(sink.hint, "Error: " + PartialWriteText(HexRangeText(3, last, 2),
+                                                          Msg(MsgId::SrfBlocksLocked).arg("00h-02h")));
     }
+    void FindAt88rf020(CCardPanel &panel) {
+        using namespace ids::at88rf020;
+        panel.Click(kReqB);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+        panel.SetDlgItemText(kPassword, kAt88rf020Password);
+        panel.Click(kCheck);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Authenticated));
+    }
+    void ReadAt88rf020(CCardPanel &panel) {
+        FindAt88rf020(panel);
+        if (HasFatalFailure()) return;
+        panel.Click(ids::at88rf020::kReadCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
+    }
+    void FindTrh1064(CCardPanel &panel) {
+        panel.Click(ids::trh1064::kSearchCard);
+        ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
+    }
+    void ReadTrh1064(CCardPanel &panel) {
+        using namespace ids::trh1064;
+        FindTrh1064(panel);
+        for (int page = 0; page < 4; ++page) {
+            Choose(panel, kPageList, page);
+            panel.Click(kRead);
+            ASSERT_EQ(sink.hint, Msg(MsgId::Ok)) << "page " << page;
+        }
+    }
+    void ResetAt1608(CCardPanel &panel) {
+        panel.Click(ids::at1608::kReset);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void ReadAt1608Config(CCardPanel &panel) {
+        using namespace ids::at1608;
+        panel.SetDlgItemText(kSecureCode, kAt1608Code);
+        panel.Click(kReadConfig);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void ReadAt1608(CCardPanel &panel) {
+        using namespace ids::at1608;
+        ResetAt1608(panel);
+        if (HasFatalFailure()) return;
+        ReadAt1608Config(panel);
+        if (HasFatalFailure()) return;
+        UserZone0(panel, kReadUser);
+    }
+    // User zone 0 behind set 7 (every zone's set on the blank card), its
+    // write password typed, then the button.
+    void UserZone0(CCardPanel &panel, int button) {
+        using namespace ids::at1608;
+        panel.SetDlgItemText(kPassword, kAt1608Code);
+        Choose(panel, kPasswordSetList, 7);
+        Choose(panel, kZoneList, 0);
+        panel.Click(button);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    // The maker's bytes of the configuration zone cannot be written: the
+    // card's zone is read first, so that the image changes only the others.
+    void FindAt1608Config(CCardPanel &panel) {
+        ResetAt1608(panel);
+        if (HasFatalFailure()) return;
+        ReadAt1608Config(panel);
+    }
+    void WriteAt1608Config(CCardPanel &panel) {
+        panel.SetDlgItemText(ids::at1608::kSecureCode, kAt1608Code);
+        panel.Click(ids::at1608::kWriteConfig);
+        ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
+    }
+    void WriteAt1608User(CCardPanel &panel) { UserZone0(panel, ids::at1608::kWriteUser); }
     void ReadAt24(CCardPanel &panel) {
         panel.Click(ids::at24::kReadCard);
         ASSERT_EQ(sink.hint, Msg(MsgId::Ok));
@@ -355,6 +494,10 @@ protected:
         auto srix4k = [] { return std::unique_ptr<CCardPanel>(new CSrix4kDlg); };
         auto srf02 = [] { return std::unique_ptr<CCardPanel>(new CSrf55vpDlg(false)); };
         auto at24c02 = [] { return std::unique_ptr<CCardPanel>(new CAt24Dlg(14)); };
+        auto srf10 = [] { return std::unique_ptr<CCardPanel>(new CSrf55vpDlg(true)); };
+        auto at88rf020 = [] { return std::unique_ptr<CCardPanel>(new CAt88rf020Dlg); };
+        auto trh1064 = [] { return std::unique_ptr<CCardPanel>(new CTrh1064Dlg); };
+        auto at1608 = [] { return std::unique_ptr<CCardPanel>(new CAt1608Dlg); };
         using T = CardImagesEndToEndTest;
         // Block 0 of a Classic card, the UID pages of an UltraLight and the
         // UID blocks of an SR176 are the card's own: they are not compared.
@@ -367,25 +510,41 @@ protected:
             {"4K json", "mifare-4k", "field", Classic4kSource, ImageFormat::Json, "json", s70, &T::ReadClassic4k, nullptr, &T::WriteClassic4k, 16, 4096},
             {"UltraLight raw", "ultralight", "field", UltraLightSource, ImageFormat::Raw, "bin", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
             {"UltraLight json", "ultralight", "field", UltraLightSource, ImageFormat::Json, "json", ultraLight, &T::ReadUltraLight, &T::FindUltraLight, &T::WriteUltraLight, 16, 64},
-            {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
-            {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteSr176, 8, 30},
-            {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
-            {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512},
+            {"SR176 raw", "sr176", "field", Sr176Source, ImageFormat::Raw, "bin", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteUnasked, 8, 30},
+            {"SR176 json", "sr176", "field", Sr176Source, ImageFormat::Json, "json", sr176, &T::ReadSr176, &T::FindSr176, &T::WriteUnasked, 8, 30},
+            {"SRIX4K raw", "srix4k", "field", Srix4kSource, ImageFormat::Raw, "bin", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512, 0, nullptr, true},
+            {"SRIX4K json", "srix4k", "field", Srix4kSource, ImageFormat::Json, "json", srix4k, &T::ReadSrix4k, &T::FindSrix4k, &T::WriteSrix4k, 28, 512, 0, nullptr, true},
             {"I.CODE SLI json", "icode-sli", "field", SliSource, ImageFormat::Json, "json", sli, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 112},
             {"Tag-it json", "tag-it", "field", TagItSource, ImageFormat::Json, "json", tagIt, &T::ReadLabel, &T::FindLabel, &T::WriteLabel, 0, 256},
             {"SRF55V02P json", "srf55v02p", "field", Srf55v02pSource, ImageFormat::Json, "json", srf02, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 256},
             {"AT24C02 raw", "at24c02", "contact", At24c02Source, ImageFormat::Raw, "bin", at24c02, &T::ReadAt24, nullptr, &T::WriteAt24, 0, 256},
+            {"SRF55V10P json", "srf55v10p", "field", Srf55v10pSource, ImageFormat::Json, "json", srf10, &T::ReadSrf, &T::FindSrf, &T::WriteSrf, 24, 1024},
+            // Page 0 (PUPI, lock bytes) is the card's own.
+            {"AT88RF020 raw", "at88rf020", "field", At88rf020Source, ImageFormat::Raw, "bin", at88rf020, &T::ReadAt88rf020, &T::FindAt88rf020, &T::WriteUnasked, 8, 256},
+            {"TRH1064 raw", "trh1064", "field", Trh1064Source, ImageFormat::Raw, "bin", trh1064, &T::ReadTrh1064, &T::FindTrh1064, &T::WriteUnasked, 0, 64},
+            // The card's record: the configuration zone, then user zone 0 at 128.
+            {"AT88SC1608 user zone raw", "at88sc1608", "contact", At1608Source, ImageFormat::Raw, "bin", at1608, &T::ReadAt1608, &T::ResetAt1608, &T::WriteAt1608User, 128, 384, 0, At1608FromBlank},
+            {"AT88SC1608 configuration zone raw", "at88sc1608", "contact", At1608Source, ImageFormat::Raw, "bin", at1608, &T::ReadAt1608, &T::FindAt1608Config, &T::WriteAt1608Config, 16, 128, 1, At1608FromBlank},
         };
     }
 
     QStringList m_placed;
     int m_exports = 0, m_cases = 0;
+    std::vector<uint8_t> m_blankBefore, m_source; // the case's blank card before the write, and its source image
 };
 
 TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheSame) {
     for (const RoundTrip &c : Cases()) {
         SCOPED_TRACE(c.name);
-        const CardImage sourceImage = c.source();
+        ClosePort();
+        Bench({"reset"});
+        m_placed.clear();
+        CardImage sourceImage = c.source();
+        const QString blank = CreateBlank(c.type);
+        const std::vector<uint8_t> blankBefore = Exported(blank, sourceImage.kind);
+        if (c.fromBlank) c.fromBlank(sourceImage, blankBefore);
+        m_blankBefore = blankBefore;
+        m_source = sourceImage.bytes;
         const QString source = QStringLiteral("source-%1").arg(++m_cases);
         const QString sourceFile =
             dir.filePath(source + (sourceImage.kind == CardKind::Iso15693 ? ".json" : ".bin"));
@@ -395,12 +554,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
             const ImageFormat sourceFormat = sourceImage.kind == CardKind::Iso15693 ? ImageFormat::Json : ImageFormat::Raw;
             f.write(QByteArray::fromStdString(cardfiles::saveImage(sourceImage, sourceFormat)));
         }
-        ClosePort();
-        Bench({"reset"});
-        m_placed.clear();
         Bench({"import", sourceFile, "--type", c.type, "--name", source, "shelf"});
-        const QString blank = CreateBlank(c.type);
-        const std::vector<uint8_t> blankBefore = Exported(blank, sourceImage.kind);
 
         // Read on its panel and saved.
         Alone(source, c.place);
@@ -409,7 +563,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         (this->*c.read)(*reader);
         if (HasFatalFailure()) return;
         const QString saved = dir.filePath(QStringLiteral("saved-%1.%2").arg(m_cases).arg(c.extension));
-        Answer(saved, c.format);
+        Answer(saved, c.format, c.offer);
         reader->Click(CCardPanel::kSaveImageButton);
         ASSERT_TRUE(QFile::exists(saved)) << sink.hint.toStdString();
 
@@ -422,7 +576,10 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         if (HasFatalFailure()) return;
         writer->Click(CCardPanel::kLoadImageButton);
         ASSERT_TRUE(host.boxes.empty()) << host.boxes.front().text.toStdString();
-        EXPECT_TRUE(writer->CardMemories().front().memory->hasChanges());
+        for (const NamedCardMemory &m : writer->CardMemories())
+            if (m.name == writer->ImageOffers()[c.offer].memory) {
+                EXPECT_TRUE(m.memory->hasChanges()) << m.name;
+            }
         EXPECT_EQ(Exported(blank, sourceImage.kind), blankBefore) << "a load never writes the card";
 
         (this->*c.write)(*writer);
@@ -432,7 +589,7 @@ TEST_F(CardImagesEndToEndTest, SavedLoadedAndWrittenToABlankCardTheCardsHoldTheS
         for (std::size_t i = c.first; i < c.end; ++i)
             ASSERT_EQ(written[i], read[i]) << "byte " << i;
         // The card's own bytes before them (block 0 of a Classic card) stay.
-        for (std::size_t i = 0; i < c.first; ++i)
+        for (std::size_t i = 0; i < c.first && !c.writesOwnBytes; ++i)
             ASSERT_EQ(written[i], blankBefore[i]) << "byte " << i;
         host.clear();
     }
@@ -493,6 +650,58 @@ TEST_F(CardImagesEndToEndTest, RefusedFilesLeaveThePanelAsItWas) {
         EXPECT_EQ(memory.image(), before.image());
         EXPECT_EQ(memory.knownMask(), before.knownMask());
         EXPECT_EQ(memory.changedRanges(), changedBefore);
+    }
+}
+
+// An SRF55V02P label refuses writes of the blocks it keeps locked: the three
+// the maker locked and one whose lock bit is set. The write of a loaded
+// image writes every other block, leaves these as the label holds them,
+// and says which were not written and why; they stay changed on the panel.
+TEST_F(CardImagesEndToEndTest, AnSrfImageIsWrittenWhereTheLabelTakesIt) {
+    using namespace ids::srf55vp;
+    CardImage target = Srf55v02pSource();
+    target.locked[9] = true;
+    const QString targetFile = dir.filePath("target.json");
+    {
+        QFile f(targetFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(cardfiles::saveImage(target, ImageFormat::Json)));
+    }
+    ClosePort();
+    Bench({"reset"});
+    Bench({"import", targetFile, "--type", "srf55v02p", "--name", "target", "shelf"});
+    const std::vector<uint8_t> before = Exported("target", CardKind::Iso15693);
+    CardImage loaded = target;
+    for (uint8_t &b : loaded.bytes) b = static_cast<uint8_t>(~b);
+    loaded.locked.assign(loaded.locked.size(), false);
+    const QString loadedFile = dir.filePath("loaded.json");
+    {
+        QFile f(loadedFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(cardfiles::saveImage(loaded, ImageFormat::Json)));
+    }
+
+    Alone("target", "field");
+    CSrf55vpDlg dlg(false);
+    ASSERT_TRUE(dlg.Create(testing_support::TestContext()));
+    ReadSrf(dlg);
+    if (HasFatalFailure()) return;
+    Answer(loadedFile, ImageFormat::Json);
+    dlg.Click(CCardPanel::kLoadImageButton);
+    ASSERT_TRUE(host.boxes.empty());
+    dlg.Click(kWrite);
+    EXPECT_EQ(sink.hint, "Error: " + PartialWriteText("03h-08h, 0Ah-1Fh", Msg(MsgId::SrfBlocksLocked).arg("00h-02h, 09h")));
+
+    const std::vector<uint8_t> after = Exported("target", CardKind::Iso15693);
+    const CCardMemory &memory = *dlg.CardMemories().front().memory;
+    for (std::size_t block = 0; block < 32; ++block) {
+        const bool refused = block < 3 || block == 9;
+        bool changed = false;
+        for (std::size_t i = block * 8; i < block * 8 + 8; ++i) {
+            EXPECT_EQ(after[i], refused ? before[i] : loaded.bytes[i]) << "byte " << i;
+            changed = changed || memory.changed(i);
+        }
+        EXPECT_EQ(changed, refused) << "block " << block;
     }
 }
 

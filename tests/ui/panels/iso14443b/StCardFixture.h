@@ -30,6 +30,7 @@ struct Sr176Traits {
     static constexpr const char *kLockName = "rf_sr176_protectblock";
     static constexpr int kFirstListed = 4, kListed = 11;
     static constexpr int kLockBlock = 15, kLockByte = 1; // beside the chip ID
+    static constexpr int kSystemBlock = -1;              // none besides the 16
 };
 
 struct Srix4kTraits {
@@ -45,6 +46,7 @@ struct Srix4kTraits {
     static constexpr const char *kLockName = "rf_srix4k_writelockreg";
     static constexpr int kFirstListed = 0, kListed = 128;
     static constexpr int kLockBlock = 255, kLockByte = 3; // the system block
+    static constexpr int kSystemBlock = 255;              // read after the 128 blocks
 };
 
 // One attempt of the ST select.

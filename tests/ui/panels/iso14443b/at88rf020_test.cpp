@@ -7,6 +7,8 @@
 #include "../iso14443a/PanelFixture.h"
 #include "ui/panels/iso14443b/T132_At88rf020Ids.h"
 #include "ui/panels/iso14443b/CAt88rf020Dlg.h"
+#include "ui/shell/ChangedUnitsWrite.h"
+#include "ui/shell/PartialWrite.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 
 using namespace testing_support;
 
@@ -62,7 +65,7 @@ protected:
         });
         drv.on<&CReaderDriver::rf_at020_write>([this](int, unsigned char p, const unsigned char *data) {
             writes.emplace_back(p, Bytes(data, data + kPageSize));
-            return 0;
+            return p == refusedPage ? 0x08 : 0;
         });
         drv.on<&CReaderDriver::rf_at020_check>([this](int, const unsigned char *key) {
             sent.emplace_back(key, key + kPasswordSize);
@@ -90,6 +93,7 @@ protected:
     size_t atqbCalls = 0;
     int failingPage = -1;
     int failingStatus = 0;
+    int refusedPage = -1; // a write the card refuses
     unsigned char failingLength = kPageSize;
     std::vector<std::pair<int, Bytes>> writes;
     std::vector<Bytes> sent;
@@ -507,6 +511,82 @@ TEST_F(At88rf020Test, DeselectAndFailuresOfTheSingleCallOperationsAreReported) {
         dlg->Click(c.button);
         EXPECT_EQ(sink.hint, ErrorHint(0x2A, c.call));
         EXPECT_EQ(sink.log, (std::vector<std::pair<QString, int>>{{c.call, 0x2A}}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Write changed pages" (the shell's loop on this panel): every changed page
+// the page list offers, in page order, each the card's once written; the
+// first refusal stops it and the outcome names what was and was not
+// written. Nothing is sent when nothing changed, when a changed page is not
+// wholly known, or when the operator declines the password page's question.
+TEST_F(At88rf020Test, WriteChangedPagesSendsTheChangedPagesUpToTheFirstRefusal) {
+    struct Case {
+        const char *name;
+        bool read;                    // every page but 3 read first
+        std::vector<int> typed;       // pages typed whole
+        int unknownEdit;              // a page of which one byte alone is known and changed; -1 none
+        int refused;                  // the page the card refuses; -1 none
+        int answer;                   // to the question, when one comes
+        std::vector<int> sent;        // the pages written, in order
+        std::optional<QString> hint;  // nothing: the hint is left as it was
+        std::optional<QString> box;   // the one message box
+        std::vector<int> stillChanged;
+    };
+    const QString refusal = "Error: " + PartialWriteText("4", "9, 20");
+    const Case cases[] = {
+        {"in page order", true, {9, 4}, -1, -1, platform::IDOK, {4, 9}, Msg(MsgId::WriteDone), std::nullopt, {}},
+        {"stopped at a refusal", true, {20, 4, 9}, -1, 9, platform::IDOK, {4, 9}, refusal, std::nullopt, {9, 20}},
+        {"password declined", true, {3, 4}, -1, -1, platform::IDCANCEL, {}, std::nullopt,
+         Msg(MsgId::PasswordPageQuestion), {3, 4}},
+        {"password confirmed", true, {3}, -1, -1, platform::IDOK, {3}, Msg(MsgId::WriteDone),
+         Msg(MsgId::PasswordPageQuestion), {}},
+        {"not wholly known", false, {}, 5, -1, platform::IDOK, {}, "Error: " + Msg(MsgId::ImageBlockUnknown).arg(5),
+         Msg(MsgId::ImageBlockUnknown).arg(5), {5}},
+        {"nothing changed", true, {}, -1, -1, platform::IDOK, {}, "Error: " + Msg(MsgId::NoChangedData), std::nullopt,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg = std::make_unique<CAt88rf020Dlg>();
+        ASSERT_TRUE(dlg->Create(testing_support::TestContext()));
+        if (c.read) dlg->Click(kReadCard);
+        for (int page : c.typed) Type(PageField(page), QString("%1").arg(page, 2, 10, QChar('0')).repeated(8));
+        CCardMemory &memory = *dlg->CardMemories().front().memory;
+        if (c.unknownEdit >= 0) {
+            const unsigned char byte = 0x5A;
+            memory.edit(static_cast<std::size_t>(c.unknownEdit) * kPageSize, &byte, 1);
+        }
+        refusedPage = c.refused;
+        writes.clear();
+        host.clear();
+        host.answers = {c.answer};
+        sink.hint = "before";
+        dlg->Click(kWriteChangedUnitsButton);
+        std::vector<int> sent;
+        for (const auto &[page, data] : writes) {
+            sent.push_back(page);
+            EXPECT_EQ(data, Bytes(kPageSize, static_cast<unsigned char>(page / 10 * 16 + page % 10))) << page;
+        }
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(sink.hint, c.hint.value_or("before"));
+        if (c.box) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, *c.box);
+        } else {
+            EXPECT_TRUE(host.boxes.empty());
+        }
+        std::vector<int> changed;
+        for (int page = 0; page < kPages; ++page)
+            for (int i = 0; i < kPageSize; ++i)
+                if (memory.changed(static_cast<std::size_t>(page * kPageSize + i))) {
+                    changed.push_back(page);
+                    break;
+                }
+        EXPECT_EQ(changed, c.stillChanged);
     }
 }
 

@@ -10,7 +10,11 @@
 #include "support/BenchPanelTest.h"
 #include "ui/panels/iso14443b/CSr176Dlg.h"
 #include "ui/panels/iso14443b/CSrix4kDlg.h"
+#include "ui/shell/CardImageFiles.h"
+#include "ui/shell/ChangedUnitsWrite.h"
 #include "ui/shell/Messages.h"
+
+#include <QFile>
 
 using testing_support::BenchPanelTest;
 
@@ -32,6 +36,15 @@ protected:
         dlg.Click(requestButton);
         ASSERT_EQ(sink.hint, Msg(MsgId::CardFound));
     }
+    // The card's memory as the bench exports it (raw).
+    QByteArray Exported(const QString &card) {
+        const QString file = dir.filePath(QStringLiteral("%1-%2.bin").arg(card).arg(m_exports++));
+        Bench({"export", card, file});
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    int m_exports = 0;
     bool Failed(const char *entry) const {
         return sink.hint.startsWith("Error: ") && sink.hint.endsWith(QString::fromLatin1(entry));
     }
@@ -91,7 +104,10 @@ TEST_F(StCardEndToEndTest, Srix4kIsReadWrittenAndLocked) {
 
     dlg.Click(kRead);
     ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
-    EXPECT_EQ(sink.log.size(), 128u);
+    EXPECT_EQ(sink.log.size(), 129u) << "the 128 blocks and the system block";
+    // Chip ID 3Bh (bits 7..0, sent first), the two reserved bytes, the lock
+    // register with no bit cleared: nothing locked.
+    EXPECT_EQ(dlg.GetDlgItemText(kSystemBlock), "3BFFFFFF");
     for (int n = 0; n < 128; ++n)
         EXPECT_EQ(dlg.GetDlgItemText(BlockField(n)), n == 5 ? "FEFFFFFF" : "FFFFFFFF") << n;
 
@@ -151,6 +167,7 @@ TEST_F(StCardEndToEndTest, OtpAndLockRegisterWritesShowWhatTheChipHolds) {
             dlg.Click(kLock);
             EXPECT_EQ(sink.hint, Msg(c.outcome)) << c.typed;
             EXPECT_EQ(dlg.GetDlgItemText(kLockReg), c.held) << c.typed;
+            EXPECT_EQ(dlg.GetDlgItemText(kSystemBlock), QString("3BFFFF") + c.held) << c.typed;
         }
         ClosePort();
     }
@@ -166,6 +183,81 @@ TEST_F(StCardEndToEndTest, OtpAndLockRegisterWritesShowWhatTheChipHolds) {
         EXPECT_EQ(sink.hint, Msg(MsgId::CardHoldsOtherThanTyped));
         EXPECT_EQ(dlg.GetDlgItemText(kLockReg), "0C") << "bits 2 and 3 set for good";
         EXPECT_EQ(dlg.GetDlgItemText(kBlock15), "6C0C");
+    }
+}
+
+// A loaded SRIX4K image whose system block 255 differs from the card's:
+// "Write changed blocks" asks first, naming the lock register and the
+// blocks it protects (its bits are active low: bit 0 protects blocks 7 and
+// 8, bit n blocks 8 + n), and sends only when confirmed. The chip writes
+// only the lock register and only clears its bits; its chip ID (byte 0)
+// and reserved bytes stay, which the outcome says.
+TEST_F(StCardEndToEndTest, TheSystemBlockOfALoadedImageIsWrittenOnlyAfterTheQuestion) {
+    using namespace ids::srix4k;
+    struct Case {
+        const char *loaded; // the image's system block
+        int answer;
+        const char *blocks; // the blocks the question names; nullptr: no question
+        const char *onCard; // the card's system block afterwards
+        MsgId outcome;
+        int lockedBlock;    // a block the card protects afterwards; -1 none
+    };
+    const Case cases[] = {
+        {"3BFFFF7F", platform::IDOK, "15", "3BFFFF7F", MsgId::WriteDone, 15},
+        {"3BFFFFFE", platform::IDCANCEL, "7, 8", "3BFFFFFF", MsgId::ReadDone, -1},
+        {"3BFFFF00", platform::IDOK, "7, 8, 9, 10, 11, 12, 13, 14, 15", "3BFFFF00", MsgId::WriteDone, 7},
+        {"3CFFFFFF", platform::IDOK, "", "3BFFFFFF", MsgId::CardHoldsOtherThanTyped, -1},
+        {"3BFFFFFF", platform::IDOK, nullptr, "3BFFFFFF", MsgId::NoChangedData, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.loaded);
+        CSrix4kDlg dlg;
+        Requested(dlg, "demo-srix4k", kRequest);
+        dlg.Click(kRead);
+        ASSERT_EQ(sink.hint, Msg(MsgId::ReadDone));
+        QByteArray image = Exported("demo-srix4k");
+        ASSERT_EQ(image.size(), 516);
+        image.replace(512, 4, QByteArray::fromHex(c.loaded));
+        const QString path = dir.filePath(QStringLiteral("%1.bin").arg(c.loaded));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(image);
+        }
+        ASSERT_TRUE(LoadCardImageFrom(dlg, {path, 0, std::nullopt}));
+        EXPECT_EQ(dlg.GetDlgItemText(kSystemBlock), c.loaded);
+
+        host.clear();
+        sink.log.clear();
+        host.answers = {c.answer};
+        dlg.Click(kWriteChangedUnitsButton);
+        if (c.blocks) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            const QString blocks = *c.blocks ? QString(c.blocks) : Msg(MsgId::NoBlocks);
+            EXPECT_EQ(host.boxes[0].text,
+                      Msg(MsgId::SystemBlockQuestion).arg(QString(c.loaded).right(2)).arg(blocks));
+        } else {
+            EXPECT_TRUE(host.boxes.empty());
+            EXPECT_EQ(sink.hint, "Error: " + Msg(c.outcome));
+        }
+        if (c.answer == platform::IDCANCEL) {
+            EXPECT_TRUE(sink.log.empty()) << "nothing is sent";
+            EXPECT_TRUE(dlg.CardMemories().front().memory->hasChanges());
+        } else if (c.blocks) {
+            EXPECT_EQ(sink.hint, Msg(c.outcome));
+            EXPECT_EQ(dlg.GetDlgItemText(kSystemBlock), c.onCard) << "the field shows what the card holds";
+            EXPECT_FALSE(dlg.CardMemories().front().memory->hasChanges());
+        }
+        EXPECT_EQ(Exported("demo-srix4k").mid(512, 4).toHex().toUpper(), QByteArray(c.onCard));
+        if (c.lockedBlock >= 0) {
+            // The chip honours a cleared lock bit from its next selection.
+            dlg.Click(kRequest);
+            dlg.SetDlgItemText(BlockField(c.lockedBlock), "01020304");
+            Choose(dlg, kBlockList, c.lockedBlock);
+            dlg.Click(kWrite);
+            EXPECT_TRUE(Failed("rf_srix4k_writeblock")) << sink.hint.toStdString();
+        }
+        ClosePort();
     }
 }
 

@@ -86,15 +86,19 @@ TYPED_TEST(StCardPanels, WithThePortClosedEveryButtonReportsOnly) {
     EXPECT_TRUE(this->host.boxes.empty());
 }
 
+// The SRIX4K's system block 255 is read last.
 TYPED_TEST(StCardPanels, ReadFillsEveryBlockInOrder) {
     this->dlg->Click(TypeParam::kRead);
-    EXPECT_EQ(this->drv.names(), Repeat(TypeParam::kReadName, TypeParam::kBlocks));
+    const int reads = TypeParam::kBlocks + (TypeParam::kSystemBlock >= 0 ? 1 : 0);
+    EXPECT_EQ(this->drv.names(), Repeat(TypeParam::kReadName, reads));
     for (int n = 0; n < TypeParam::kBlocks; ++n) {
         EXPECT_EQ(this->ArgsOf(TypeParam::kReadName, n), (Args{0, n}));
         EXPECT_EQ(this->Text(TypeParam::BlockField(n)), this->card.Block(n)) << n;
     }
+    if (TypeParam::kSystemBlock >= 0)
+        EXPECT_EQ(this->ArgsOf(TypeParam::kReadName, TypeParam::kBlocks), (Args{0, TypeParam::kSystemBlock}));
     EXPECT_EQ(this->sink.hint, Msg(MsgId::ReadDone));
-    EXPECT_EQ(static_cast<int>(this->sink.log.size()), TypeParam::kBlocks);
+    EXPECT_EQ(static_cast<int>(this->sink.log.size()), reads);
 }
 
 // A read that fails, or answers a length other than one block, names the

@@ -7,6 +7,7 @@
 #include "../iso14443a/PanelFixture.h"
 #include "ui/panels/iso14443b/T159_Trh1064Ids.h"
 #include "ui/panels/iso14443b/CTrh1064Dlg.h"
+#include "ui/shell/ChangedUnitsWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -491,6 +492,29 @@ TEST_F(Trh1064Test, WritingConfigurationBitsAsksFirst) {
         EXPECT_TRUE(host.boxes.empty()) << page;
         EXPECT_EQ(writes.size(), 1u) << page;
     }
+}
+
+// "Write changed pages" asks the same question once, before anything is
+// sent, when the changed page 0 sets configuration bits; page 0 and the
+// other changed pages then go in page order, each the card's once written.
+TEST_F(Trh1064Test, WriteChangedPagesAsksAboutConfigurationBitsBeforeSending) {
+    for (int page = 0; page < kPages; ++page) Read(page);
+    Type(kPage3, "3333333333333333");
+    Type(kPage0, "000102030405060C");
+    host.answers = {platform::IDCANCEL};
+    dlg->Click(kWriteChangedUnitsButton);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, Msg(MsgId::ConfigBitsQuestion).arg("0C"));
+    EXPECT_TRUE(writes.empty()) << "declined: nothing is sent, page 3 neither";
+
+    host.clear();
+    dlg->Click(kWriteChangedUnitsButton);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], (std::pair<int, Bytes>{0, Bytes{0, 1, 2, 3, 4, 5, 6, 0x0C}}));
+    EXPECT_EQ(writes[1], (std::pair<int, Bytes>{3, Bytes(8, 0x33)}));
+    EXPECT_EQ(sink.hint, Msg(MsgId::WriteDone));
+    EXPECT_FALSE(dlg->CardMemories().front().memory->hasChanges());
 }
 
 // On a small screen the host view scrolls the panel as far as its height

@@ -8,11 +8,14 @@
 #include "ui/panels/iso15693/CSrf55vpDlg.h"
 #include "ui/panels/iso15693/MemoryPages.h"
 #include "ui/shell/CHexView.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/PartialWrite.h"
 
 #include <QScrollBar>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace testing_support;
 
@@ -61,6 +64,7 @@ public:
             uids.emplace_back(uid, uid + 8);
             lengthsOnEntry.push_back(*len);
             written.push_back(b);
+            if (locked.count(b)) return 0x08; // the label's error answer
             std::copy(data, data + 8, memory + 8 * b);
             if (writeStatus) return writeStatus;
             std::copy(memory + 8 * b, memory + 8 * b + 8, back);
@@ -84,6 +88,7 @@ public:
     int writeStatus = 0;
     unsigned char readBackLength = 8;
     std::map<int, int> corruptReadBack; // block -> byte whose read-back differs
+    std::set<int> locked;               // blocks whose writes the label refuses
     std::vector<std::vector<unsigned char>> uids;
     std::vector<int> lengthsOnEntry;
     std::vector<int> written;
@@ -269,9 +274,40 @@ TEST_F(Srf02Test, AReadBackThatDiffersStopsTheWriteWithStatusOne) {
         const std::vector<int> stoppedAt = c.corruptBlock >= 0 ? std::vector<int>{3, 4} : std::vector<int>{3};
         EXPECT_EQ(label.written, stoppedAt);
         EXPECT_EQ(sink.log.back(), (std::pair<QString, int>{"Srf55vp_Write_Reread", c.reported}));
-        EXPECT_EQ(sink.hint, ErrorHint(c.reported, "Srf55vp_Write_Reread"));
+        // Once a block reached the label, the outcome says which did and which did not.
+        EXPECT_EQ(sink.hint, c.corruptBlock >= 0 ? "Error: " + PartialWriteText("03h", "04h-05h")
+                                                 : ErrorHint(c.reported, "Srf55vp_Write_Reread"));
         label.writeStatus = 0;
         label.readBackLength = 8;
+    }
+}
+
+// A label refuses a write of a block it keeps locked (the maker locks the
+// first three blocks; the operator may lock others): the write leaves those
+// blocks as they are, writes the others, and says which were not written
+// and why; never success. What reached the label is the panel's again,
+// what the label refused stays changed.
+TEST_F(Srf02Test, BlocksTheLabelKeepsLockedAreLeftAndNamedInTheOutcome) {
+    InventoryTwo();
+    dlg->Click(kRead);
+    label.written.clear();
+    label.locked = {0, 1, 2, 9};
+    const QByteArray before = label.Memory(32);
+    for (int block : {1, 4, 9, 10}) TypeAt(View(), block * 8 + 1, "5A");
+    sink.log.clear();
+    dlg->Click(kWrite);
+    EXPECT_EQ(label.written, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(sink.hint, "Error: " + PartialWriteText("03h-08h, 0Ah", Msg(MsgId::SrfBlocksLocked).arg("01h-02h, 09h")));
+    ASSERT_EQ(sink.log.size(), 10u);
+    for (int block : {1, 2, 9}) EXPECT_EQ(sink.log[static_cast<std::size_t>(block - 1)].second, 0x08) << block;
+    const QByteArray after = label.Memory(32);
+    for (int block : {1, 9}) EXPECT_EQ(after.mid(block * 8, 8), before.mid(block * 8, 8)) << block;
+    for (int block : {4, 10}) EXPECT_EQ(after[block * 8 + 1], char(0x5A)) << block;
+    const CCardMemory &memory = *dlg->CardMemories().front().memory;
+    for (int block = 0; block < 32; ++block) {
+        bool changed = false;
+        for (std::size_t i = 0; i < 8; ++i) changed = changed || memory.changed(static_cast<std::size_t>(block) * 8 + i);
+        EXPECT_EQ(changed, block == 1 || block == 9) << block;
     }
 }
 

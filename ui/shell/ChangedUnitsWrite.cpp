@@ -1,0 +1,58 @@
+#include "ui/shell/ChangedUnitsWrite.h"
+
+#include "ui/shell/CCardPanel.h"
+#include "ui/shell/DeviceOp.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/PartialWrite.h"
+#include "ui/shell/ShellContext.h"
+
+#include <QStringList>
+
+namespace {
+
+QString UnitList(const std::vector<MemoryUnit> &units) {
+    QStringList numbers;
+    for (const MemoryUnit &unit : units) numbers << QString::number(unit.number);
+    return numbers.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::vector<MemoryUnit> ChangedUnits(const CCardMemory &memory, const std::vector<MemoryUnit> &candidates) {
+    std::vector<MemoryUnit> changed;
+    for (const MemoryUnit &unit : candidates)
+        for (std::size_t i = unit.offset; i < unit.offset + unit.length && i < memory.size(); ++i)
+            if (memory.changed(i)) {
+                changed.push_back(unit);
+                break;
+            }
+    return changed;
+}
+
+void WriteChangedUnits(CCardPanel *panel, ChangedUnitsWriter &writer) {
+    CShellContext &context = panel->Context();
+    const CCardMemory &memory = writer.UnitMemory();
+    const std::vector<MemoryUnit> units = ChangedUnits(memory, writer.WritableUnits());
+    if (units.empty()) return context.ReportErrorText(context.Msg(MsgId::NoChangedData));
+    for (const MemoryUnit &unit : units)
+        for (std::size_t i = unit.offset; i < unit.offset + unit.length; ++i)
+            if (!memory.known(i)) return context.ReportRefusedInput(panel, context.Msg(MsgId::ImageBlockUnknown).arg(unit.number));
+    if (!writer.ConfirmUnits(units)) return;
+
+    DeviceOp op(context);
+    if (!op.started()) return;
+    bool heldOtherwise = false;
+    for (std::size_t n = 0; n < units.size(); ++n) {
+        const UnitWritten result = writer.WriteUnit(op, units[n]);
+        if (result == UnitWritten::Failed) {
+            // The failed call's own report stands when nothing was written.
+            if (n > 0)
+                context.ReportErrorText(PartialWriteText(
+                    context.Language(), UnitList({units.begin(), units.begin() + static_cast<std::ptrdiff_t>(n)}),
+                    UnitList({units.begin() + static_cast<std::ptrdiff_t>(n), units.end()})));
+            return;
+        }
+        heldOtherwise = heldOtherwise || result == UnitWritten::Otherwise;
+    }
+    op.succeed(heldOtherwise ? MsgId::CardHoldsOtherThanTyped : MsgId::WriteDone);
+}
