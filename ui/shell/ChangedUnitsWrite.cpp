@@ -36,7 +36,7 @@ void WriteChangedUnits(CCardPanel *panel, ChangedUnitsWriter &writer) {
     if (units.empty()) return context.ReportErrorText(context.Msg(MsgId::NoChangedData));
     for (const MemoryUnit &unit : units)
         for (std::size_t i = unit.offset; i < unit.offset + unit.length; ++i)
-            if (!memory.known(i)) return context.ReportRefusedInput(panel, context.Msg(MsgId::ImageBlockUnknown).arg(unit.number));
+            if (!memory.known(i)) return context.ReportRefusedInput(panel, context.Msg(writer.UnknownUnitMessage()).arg(unit.number));
     if (!writer.ConfirmUnits(units)) return;
 
     DeviceOp op(context);

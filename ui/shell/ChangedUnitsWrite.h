@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui/shell/CCardMemory.h"
+#include "ui/shell/Messages.h"
 
 #include <cstddef>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // Sends one unit from the memory and marks in the memory what the card
     // holds afterwards.
     virtual UnitWritten WriteUnit(DeviceOp &op, const MemoryUnit &unit) = 0;
+    // The refusal of a changed unit not wholly known ("%1": its number), in
+    // the name of the panel's units.
+    virtual MsgId UnknownUnitMessage() const { return MsgId::ImageBlockUnknown; }
 };
 
 // The entry's id; it stands beside "Save card data..." and "Load card data...".

@@ -13,6 +13,8 @@
 CosConsole::CosConsole(CCardPanel &panel, CosConsoleIds ids, QString historyFileName)
     : m_panel(panel), m_ids(ids), m_historyFileName(std::move(historyFileName)) {}
 
+CShellContext &CosConsole::Context() const { return m_panel.Context(); }
+
 // A panel that was never initialised has not read its file, so it must not
 // overwrite it with an empty history. A failed write is not reported.
 CosConsole::~CosConsole() {

@@ -25,6 +25,7 @@
 #include <optional>
 
 class CCardPanel;
+class CShellContext;
 class CResultList;
 class QAction;
 
@@ -58,7 +59,7 @@ public:
     // success message, or what the card's status says when it refused.
     template <auto Entry>
     void Send(MsgId success, int minBytes = kMinCommandBytes) {
-        DeviceOp op(m_panel.Context());
+        DeviceOp op(Context());
         if (!op.started()) return;
         const std::optional<QByteArray> command = TakeCommand(minBytes);
         if (!command) return;
@@ -93,6 +94,8 @@ public:
     QString HistoryPath() const;
 
 private:
+    // The panel's context (the panel is only declared here).
+    CShellContext &Context() const;
     // The field's bytes, added to the history as hex text; nothing (after
     // the M31 box) when there are fewer than minBytes.
     std::optional<QByteArray> TakeCommand(int minBytes);

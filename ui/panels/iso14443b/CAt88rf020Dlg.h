@@ -36,6 +36,7 @@ public:
     // The pages the page list offers.
     std::vector<MemoryUnit> WritableUnits() const override;
     bool ConfirmUnits(const std::vector<MemoryUnit> &units) override;
+    MsgId UnknownUnitMessage() const override { return MsgId::ImagePageUnknown; }
     UnitWritten WriteUnit(DeviceOp &op, const MemoryUnit &unit) override;
 
 protected:

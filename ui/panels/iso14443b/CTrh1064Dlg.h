@@ -33,6 +33,7 @@ public:
     // Pages 0..3.
     std::vector<MemoryUnit> WritableUnits() const override;
     bool ConfirmUnits(const std::vector<MemoryUnit> &units) override;
+    MsgId UnknownUnitMessage() const override { return MsgId::ImagePageUnknown; }
     UnitWritten WriteUnit(DeviceOp &op, const MemoryUnit &unit) override;
 
 protected:

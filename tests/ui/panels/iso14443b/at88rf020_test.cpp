@@ -544,8 +544,8 @@ TEST_F(At88rf020Test, WriteChangedPagesSendsTheChangedPagesUpToTheFirstRefusal) 
          Msg(MsgId::PasswordPageQuestion), {3, 4}},
         {"password confirmed", true, {3}, -1, -1, platform::IDOK, {3}, Msg(MsgId::WriteDone),
          Msg(MsgId::PasswordPageQuestion), {}},
-        {"not wholly known", false, {}, 5, -1, platform::IDOK, {}, "Error: " + Msg(MsgId::ImageBlockUnknown).arg(5),
-         Msg(MsgId::ImageBlockUnknown).arg(5), {5}},
+        {"not wholly known", false, {}, 5, -1, platform::IDOK, {}, "Error: " + Msg(MsgId::ImagePageUnknown).arg(5),
+         Msg(MsgId::ImagePageUnknown).arg(5), {5}},
         {"nothing changed", true, {}, -1, -1, platform::IDOK, {}, "Error: " + Msg(MsgId::NoChangedData), std::nullopt,
          {}},
     };

@@ -95,8 +95,9 @@ TYPED_TEST(StCardPanels, ReadFillsEveryBlockInOrder) {
         EXPECT_EQ(this->ArgsOf(TypeParam::kReadName, n), (Args{0, n}));
         EXPECT_EQ(this->Text(TypeParam::BlockField(n)), this->card.Block(n)) << n;
     }
-    if (TypeParam::kSystemBlock >= 0)
+    if (TypeParam::kSystemBlock >= 0) {
         EXPECT_EQ(this->ArgsOf(TypeParam::kReadName, TypeParam::kBlocks), (Args{0, TypeParam::kSystemBlock}));
+    }
     EXPECT_EQ(this->sink.hint, Msg(MsgId::ReadDone));
     EXPECT_EQ(static_cast<int>(this->sink.log.size()), reads);
 }
