@@ -1,6 +1,5 @@
 #include "ui/shell/CCosCommandDlg.h"
 
-#include "app/Settings.h"
 #include "platform/Host.h"
 #include "ui/shell/T137_CosCommandIds.h"
 #include "ui/shell/CCommandHistory.h"

@@ -1,6 +1,7 @@
 #include "ui/shell/CardAnswers.h"
 
 #include "ui/shell/HexCodec.h"
+#include "ui/shell/Messages.h"
 
 namespace card_answers {
 
@@ -14,7 +15,7 @@ constexpr unsigned char kMoreData = 0x61;
 constexpr unsigned char kFirstErrorClass = 0x64;
 constexpr unsigned char kLastErrorClass = 0x6F;
 
-struct Words {
+struct StatusMeaning {
     int status; // SW1 SW2, or the DESFire status byte
     int mask;   // the bits of status that must match (SW1 alone for 61xx, 63Cx, 6Cxx)
     const char *zh;
@@ -22,7 +23,7 @@ struct Words {
 };
 
 // ISO 7816-4 status words, the most specific first.
-constexpr Words kIsoWords[] = {
+constexpr StatusMeaning kIsoWords[] = {
     {0x9000, 0xFFFF, "正常结束", "normal processing"},
     {0x6100, 0xFF00, "还有响应数据, 可用GET RESPONSE取回", "more response data, to be fetched by GET RESPONSE"},
     {0x6281, 0xFFFF, "警告: 返回的数据可能有误", "warning: part of the returned data may be corrupted"},
@@ -66,7 +67,7 @@ constexpr Words kIsoWords[] = {
 };
 
 // The DESFire-class card's status bytes.
-constexpr Words kDesfireWords[] = {
+constexpr StatusMeaning kDesfireWords[] = {
     {0x00, 0xFF, "操作成功", "operation OK"},
     {0x0C, 0xFF, "无改变", "no changes"},
     {0x0E, 0xFF, "存储空间不足", "out of EEPROM memory"},
@@ -92,8 +93,8 @@ constexpr Words kDesfireWords[] = {
 };
 
 template <size_t N>
-const Words *Find(const Words (&table)[N], int status) {
-    for (const Words &w : table)
+const StatusMeaning *Find(const StatusMeaning (&table)[N], int status) {
+    for (const StatusMeaning &w : table)
         if ((status & w.mask) == w.status) return &w;
     return nullptr;
 }
@@ -152,10 +153,10 @@ Verdict VerdictOf(const Answer &answer) {
 
 QString Meaning(const Answer &answer, uint32_t language) {
     if (answer.status.isEmpty()) return {};
-    const Words *words = answer.desfire ? Find(kDesfireWords, DesfireStatus(answer))
+    const StatusMeaning *words = answer.desfire ? Find(kDesfireWords, DesfireStatus(answer))
                                                  : Find(kIsoWords, StatusValue(answer.status));
     if (words == nullptr) return {};
-    return QString::fromUtf8(language == 1 ? words->en : words->zh);
+    return Words(language, words->zh, words->en);
 }
 
 QString StatusText(const Answer &answer, uint32_t language) {

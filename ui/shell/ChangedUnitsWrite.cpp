@@ -6,14 +6,13 @@
 #include "ui/shell/PartialWrite.h"
 #include "ui/shell/ShellContext.h"
 
-#include <QStringList>
 
 namespace {
 
-QString UnitList(const std::vector<MemoryUnit> &units) {
-    QStringList numbers;
-    for (const MemoryUnit &unit : units) numbers << QString::number(unit.number);
-    return numbers.join(QStringLiteral(", "));
+QString UnitList(std::vector<MemoryUnit>::const_iterator from, std::vector<MemoryUnit>::const_iterator to) {
+    std::vector<int> numbers;
+    for (auto unit = from; unit != to; ++unit) numbers.push_back(unit->number);
+    return NumberList(numbers);
 }
 
 } // namespace
@@ -46,10 +45,11 @@ void WriteChangedUnits(CCardPanel *panel, ChangedUnitsWriter &writer) {
         const UnitWritten result = writer.WriteUnit(op, units[n]);
         if (result == UnitWritten::Failed) {
             // The failed call's own report stands when nothing was written.
-            if (n > 0)
-                context.ReportErrorText(PartialWriteText(
-                    context.Language(), UnitList({units.begin(), units.begin() + static_cast<std::ptrdiff_t>(n)}),
-                    UnitList({units.begin() + static_cast<std::ptrdiff_t>(n), units.end()})));
+            if (n > 0) {
+                const auto stopped = units.begin() + static_cast<std::ptrdiff_t>(n);
+                context.ReportErrorText(PartialWriteText(context.Language(), UnitList(units.begin(), stopped),
+                                                         UnitList(stopped, units.end())));
+            }
             return;
         }
         heldOtherwise = heldOtherwise || result == UnitWritten::Otherwise;

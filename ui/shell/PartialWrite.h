@@ -6,9 +6,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // "Written: <written>; not written: <notWritten>" in the language; the
 // written part is left out when nothing was written.
 QString PartialWriteText(uint32_t language, const QString &written, const QString &notWritten);
+// Block or page numbers in decimal, as given: "4, 5, 9".
+QString NumberList(const std::vector<int> &numbers);
 // A range of hex addresses "0008h-0009h", or one address "0008h", in the given digits.
 QString HexRangeText(int first, int last, int digits);

@@ -1,9 +1,9 @@
 #include "ui/panels/iso14443a/CAccessConditionsDlg.h"
 
-#include "app/Settings.h"
 #include "cardfacts/ClassicAccess.h"
 #include "ui/panels/iso14443a/T161_AccessConditionsIds.h"
 #include "ui/panels/iso14443a/ClassicAccessWords.h"
+#include "ui/shell/Messages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,11 +36,11 @@ CAccessConditionsDlg::CAccessConditionsDlg(CShellContext &context, int sector, i
     std::optional<cardfacts::AccessConditions> decoded;
     if (accessBytes) decoded = cardfacts::AccessConditions::decode(accessBytes->data());
 
-    QString heading = QString::fromUtf8(language == 1 ? "Sector %1" : "扇区 %1").arg(sector);
+    QString heading = Words(language, "扇区 %1", "Sector %1").arg(sector);
     if (accessBytes)
-        heading += QString::fromUtf8(language == 1 ? ", access bits %1" : ", 访问位 %1").arg(HexOfBytes(*accessBytes));
+        heading += Words(language, ", 访问位 %1", ", access bits %1").arg(HexOfBytes(*accessBytes));
     else
-        heading += QString::fromUtf8(language == 1 ? ": no trailer read or typed yet" : ": 尚未读出或输入控制块");
+        heading += Words(language, ": 尚未读出或输入控制块", ": no trailer read or typed yet");
     Item<QLabel>(kSector)->setText(heading);
 
     for (int group = 0; group < 4; ++group) {
@@ -80,7 +80,7 @@ void CAccessConditionsDlg::ShowChosenBits() {
     const uint32_t language = Context().Language();
     const std::array<uint8_t, 3> bytes = ChosenBytes();
     Item<QLabel>(kBits)->setText(
-        QString::fromUtf8(language == 1 ? "Bits of these choices: %1" : "所选条件的访问位: %1").arg(HexOfBytes(bytes)));
+        Words(language, "所选条件的访问位: %1", "Bits of these choices: %1").arg(HexOfBytes(bytes)));
     QStringList state;
     if (m_bInconsistent) state << InconsistentWords(language);
     if (cardfacts::AccessConditions(ChosenConditions()).keyBReadable()) state << KeyBReadableWords(language);

@@ -14,7 +14,6 @@
 #include "ui/shell/PartialWrite.h"
 #include "ui/shell/ShellContext.h"
 
-#include <QStringList>
 
 #include <algorithm>
 
@@ -94,12 +93,6 @@ void CMifareClassicDlg::TakeImage(const ImageOffer &, const cardfiles::CardImage
 
 namespace {
 
-QString BlockList(const std::vector<int> &blocks) {
-    QStringList texts;
-    for (int block : blocks) texts << QString::number(block);
-    return texts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 // Every changed block but block 0, sector by sector, each sector opened with
@@ -113,11 +106,11 @@ void CMifareClassicDlg::OnWriteChangedBlocks() {
     if (plan.inconsistentSector)
         return ReportRefusedInput(this, Msg(MsgId::ImageAccessInconsistent).arg(*plan.inconsistentSector));
     if (plan.sectors.empty()) return ReportErrorText(Msg(MsgId::NoChangedData));
-    QStringList trailerSectors;
+    std::vector<int> trailerSectors;
     for (const auto &s : plan.sectors)
-        if (s.trailer) trailerSectors << QString::number(s.sector);
-    if (!trailerSectors.isEmpty() &&
-        platform::MessageBox(this, Msg(MsgId::TrailersQuestion).arg(trailerSectors.join(QStringLiteral(", "))),
+        if (s.trailer) trailerSectors.push_back(s.sector);
+    if (!trailerSectors.empty() &&
+        platform::MessageBox(this, Msg(MsgId::TrailersQuestion).arg(NumberList(trailerSectors)),
                              QStringLiteral("Warning"), platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
             platform::IDCANCEL)
         return;
@@ -128,7 +121,7 @@ void CMifareClassicDlg::OnWriteChangedBlocks() {
     for (const auto &s : plan.sectors) unwritten.insert(unwritten.end(), s.blocks.begin(), s.blocks.end());
     auto stop = [&] {
         if (!written.empty() || !unwritten.empty())
-            ReportErrorText(PartialWriteText(BlockList(written), BlockList(unwritten)));
+            ReportErrorText(PartialWriteText(NumberList(written), NumberList(unwritten)));
     };
 
     for (const auto &s : plan.sectors) {

@@ -1,6 +1,5 @@
 #include "ui/panels/iso14443b/CSrix4kDlg.h"
 
-#include "app/Settings.h"
 #include "ui/panels/iso14443a/MifareLogic.h"
 
 #include <QFontMetrics>

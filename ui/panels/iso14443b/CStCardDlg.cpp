@@ -1,12 +1,11 @@
 #include "ui/panels/iso14443b/CStCardDlg.h"
 
-#include "ui/shell/ShellContext.h"
 #include "platform/Host.h"
 #include "ui/panels/iso14443b/StCardLogic.h"
 #include "ui/shell/ConfirmPermanent.h"
+#include "ui/shell/PartialWrite.h"
+#include "ui/shell/ShellContext.h"
 #include "ui/shell/WholeBytes.h"
-
-#include <QStringList>
 
 CStCardDlg::CStCardDlg(const DialogTemplate &dialogTemplate, const CardShape &shape, QWidget *parent)
     : CCardPanel(dialogTemplate, parent), m_shape(shape), m_memory(MemorySize()) {}
@@ -33,21 +32,19 @@ std::vector<MemoryUnit> CStCardDlg::WritableUnits() const {
 // Blocks that change one way only, and the system block's lock register
 // bits that are 0, protect or change for good: each question names what.
 bool CStCardDlg::ConfirmUnits(const std::vector<MemoryUnit> &units) {
-    QStringList oneWay;
+    std::vector<int> oneWay;
     for (const MemoryUnit &unit : units)
-        if (unit.number < m_shape.oneWayBlocks) oneWay << QString::number(unit.number);
-    if (!oneWay.isEmpty() &&
-        !ConfirmPermanent(this, Msg(MsgId::OneWayBlocksQuestion).arg(oneWay.join(QStringLiteral(", ")))))
+        if (unit.number < m_shape.oneWayBlocks) oneWay.push_back(unit.number);
+    if (!oneWay.empty() && !ConfirmPermanent(this, Msg(MsgId::OneWayBlocksQuestion).arg(NumberList(oneWay))))
         return false;
     for (const MemoryUnit &unit : units) {
         if (unit.number != m_shape.systemBlock) continue;
         const QByteArray block = MemoryBytes(m_memory, unit.offset, unit.length);
         const auto lockReg = static_cast<unsigned char>(block.at(m_shape.lockRegByte));
-        QStringList blocks;
-        for (int b : stcard::Srix4kProtectedBlocks(lockReg)) blocks << QString::number(b);
+        const std::vector<int> blocks = stcard::Srix4kProtectedBlocks(lockReg);
         return ConfirmPermanent(this, Msg(MsgId::SystemBlockQuestion)
                                           .arg(QStringLiteral("%1").arg(lockReg, 2, 16, QLatin1Char('0')).toUpper())
-                                          .arg(blocks.isEmpty() ? Msg(MsgId::NoBlocks) : blocks.join(QStringLiteral(", "))));
+                                          .arg(blocks.empty() ? Msg(MsgId::NoBlocks) : NumberList(blocks)));
     }
     return true;
 }

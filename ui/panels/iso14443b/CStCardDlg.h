@@ -112,15 +112,13 @@ template <auto WriteEntry, auto ReadEntry, auto LockEntry>
 UnitWritten CStCardDlg::WriteAndReadBack(DeviceOp &op, const MemoryUnit &unit) {
     const QByteArray data = MemoryBytes(m_memory, unit.offset, unit.length);
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-    bool sent = false;
-    if constexpr (LockEntry != nullptr) {
-        if (unit.number == m_shape.systemBlock)
-            sent = op.call<LockEntry>(CallLog::OnSuccess, kDev, bytes[m_shape.lockRegByte]);
-        else
-            sent = op.call<WriteEntry>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number), bytes);
-    } else {
-        sent = op.call<WriteEntry>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number), bytes);
-    }
+    const bool sent = [&] {
+        if constexpr (LockEntry != nullptr) {
+            if (unit.number == m_shape.systemBlock)
+                return op.call<LockEntry>(CallLog::OnSuccess, kDev, bytes[m_shape.lockRegByte]);
+        }
+        return op.call<WriteEntry>(CallLog::OnSuccess, kDev, static_cast<unsigned char>(unit.number), bytes);
+    }();
     if (!sent) return UnitWritten::Failed;
     const std::optional<QByteArray> held = ReadBlock<ReadEntry>(op, unit.number);
     if (!held) return UnitWritten::Failed;
